@@ -1,0 +1,30 @@
+// Attack tables (magic bitboards with fixed shifts), bit scans and population count.
+#pragma once
+#include <bit>
+#include "board/position.h"
+
+extern const Bitboard square_bit[64];
+extern const Bitboard ray_north[64], ray_south[64], ray_east[64], ray_west[64];
+extern const Bitboard ray_north_east[64], ray_north_west[64], ray_south_east[64], ray_south_west[64];
+extern const Bitboard rook_mask[64], bishop_mask[64];
+extern const Bitboard rook_magic[64], bishop_magic[64];
+extern const Bitboard knight_attack[64], king_attack[64];
+extern const Bitboard pawn_attack_white[64], pawn_attack_black[64];
+extern const int32_t debruijn_index[64];
+
+extern Bitboard rook_attack[64][4096];
+extern Bitboard bishop_attack[64][512];
+
+inline Bitboard rook_attacks(int s, Bitboard occupancy) {
+    return rook_attack[s][((occupancy & rook_mask[s]) * rook_magic[s]) >> 52];
+}
+inline Bitboard bishop_attacks(int s, Bitboard occupancy) {
+    return bishop_attack[s][((occupancy & bishop_mask[s]) * bishop_magic[s]) >> 55];
+}
+
+// Lowest set bit; an empty board gives 0, as the de Bruijn form does.
+inline int bit_scan_forward(Bitboard b) { return std::countr_zero(b) & 63; }
+int bit_scan_reverse(Bitboard b);  // initialisation only
+inline int pop_count(Bitboard b) { return std::popcount(b); }
+
+void init_attack_tables();

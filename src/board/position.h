@@ -1,0 +1,83 @@
+// Shared records: squares, pieces, the board, the move word, the move list.
+#pragma once
+#include <cstdint>
+
+using Bitboard = uint64_t;
+using Move = int32_t;  // 0 is "no move"
+
+enum Colour : uint8_t { BLACK = 0, WHITE = 1 };
+
+enum PieceType : uint8_t { NO_PIECE = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
+
+enum MoveKind : int32_t {
+    kind_quiet = 1,
+    kind_capture = 2,
+    kind_castling_long = 3,
+    kind_castling_short = 4,
+    kind_taking_passage = 5,
+    kind_promotion = 10,          // + promoted piece type: 12..15
+    kind_capture_promotion = 20,  // + promoted piece type: 22..25
+};
+
+inline constexpr int16_t material_value[7] = {0, 100, 423, 423, 650, 1268, 0};
+
+constexpr int MAX_PLY = 100;     // per-ply tables hold plies 0..MAX_PLY
+constexpr int PLY_TABLE_SIZE = MAX_PLY + 1;
+
+struct Position {
+    Bitboard all_piece;
+    Bitboard all_white_piece;
+    Bitboard all_black_piece;
+    Bitboard white_piece[7];
+    Bitboard black_piece[7];
+    uint8_t white_name_from_coord[64];
+    uint8_t black_name_from_coord[64];
+    uint8_t colour_move;
+    uint8_t taking_passage_yes;
+    uint8_t taking_passage_x;
+    uint8_t taking_passage_y;
+    uint8_t castling_Q;
+    uint8_t castling_K;
+    uint8_t castling_q;
+    uint8_t castling_k;
+    uint64_t hash_key;
+    uint16_t value_white_material;
+    uint16_t value_black_material;
+
+    // Positional score, White's point of view, material excluded (src/eval).
+    int eval() const;
+};
+
+// Packed move word: captured 0-5, kind 6-11, from 12-17, to 18-23, piece 24-26.
+constexpr Move pack_move(int captured, int kind, int from, int to, int piece) {
+    return captured | (kind << 6) | (from << 12) | (to << 18) | (piece << 24);
+}
+constexpr int move_captured(Move m) { return m & 63; }
+constexpr int move_kind(Move m) { return (m >> 6) & 63; }
+constexpr int move_from(Move m) { return (m >> 12) & 63; }
+constexpr int move_to(Move m) { return (m >> 18) & 63; }
+constexpr int move_piece(Move m) { return (m >> 24) & 7; }
+
+// Filled by one capture generator call, then one quiet generator call.
+// Counts are 8-bit and indices wrap modulo 256, so no write can leave the arrays.
+struct MoveList {
+    Move move[256];
+    int32_t sort_key[256];
+    uint8_t capture_count;
+    uint8_t move_count;
+};
+
+// What make-move saves per ply and unmake restores.
+struct UndoRecord {
+    uint8_t taking_passage_yes;
+    uint8_t taking_passage_x;
+    uint8_t taking_passage_y;
+    uint8_t castling_Q;
+    uint8_t castling_K;
+    uint8_t castling_q;
+    uint8_t castling_k;
+};
+
+extern UndoRecord undo_stack[PLY_TABLE_SIZE];
+
+void copy_position(Position& destination, const Position& source);

@@ -1,0 +1,9 @@
+// Quiet moves and castling, appended after the captures.
+#pragma once
+#include "board/position.h"
+
+// Quiet-move ordering scores [colour][piece][to]; raised and halved by the search.
+extern int32_t history[2][7][64];
+
+void generate_quiet_white(MoveList& list, const Position& position);
+void generate_quiet_black(MoveList& list, const Position& position);

@@ -1,0 +1,25 @@
+// "go": limits, time budget, search preparation, then iterative deepening.
+#pragma once
+#include <cstdint>
+
+struct GoLimits {
+    double wtime;
+    double btime;
+    double winc;
+    double binc;
+    double movetime;
+    uint8_t movestogo;
+    uint8_t depth;
+    uint8_t infinite;
+};
+
+extern GoLimits go_limits;
+extern uint8_t max_depth;
+extern double time_budget;      // seconds; -1 means no limit
+extern double hard_time_limit;  // seconds; not above 0 means none
+
+// Reads the keywords of a go line into go_limits (no other effect).
+void read_go_limits(const char* line, GoLimits& limits);
+// The clock formula for the side to move.
+double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+void go_command(const char* line);

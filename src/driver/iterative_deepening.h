@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include "board/position.h"
+
+extern clock_t iteration_start;
+extern int32_t test_eval;
+extern uint64_t key_control;
+
+void iterative_deepening(Position& position, uint8_t max_depth, double time_budget);

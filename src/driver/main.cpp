@@ -1,0 +1,7 @@
+#include "driver/startup.h"
+#include "driver/uci_loop.h"
+
+int main() {
+    startup();
+    return uci_loop();
+}

@@ -1,0 +1,6 @@
+// Static evaluation: Position::eval() (declared with the record) and its piece terms.
+#pragma once
+#include "board/position.h"
+
+// Adds queen, rook, bishop and knight terms of both colours, in 1/32 centipawn.
+void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator);

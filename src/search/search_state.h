@@ -1,0 +1,22 @@
+// Search-global state: single static instances shared by the searches and the driver.
+#pragma once
+#include <cstdint>
+#include "board/position.h"
+
+extern uint8_t stop_search;
+extern uint16_t poll_counter;
+extern uint64_t search_nodes;
+extern uint64_t root_nodes;
+extern uint64_t key_stack[PLY_TABLE_SIZE];
+extern Move current_line[PLY_TABLE_SIZE];
+extern Move killer_1[PLY_TABLE_SIZE];
+extern Move killer_2[PLY_TABLE_SIZE];
+extern uint8_t best_from;
+extern uint8_t best_to;
+
+// Keys of the game before the root, written by the position command.
+extern uint64_t game_keys[1000];
+extern uint16_t game_key_count;
+
+constexpr int32_t MATE_SCORE = 1000000;
+constexpr int32_t BEST_START = 9999999;
