@@ -7,6 +7,7 @@ extern uint8_t stop_search;
 extern uint16_t poll_counter;
 extern uint64_t search_nodes;
 extern uint64_t root_nodes;
+extern uint64_t quiescence_nodes;  // every quiescence call, for the bench rate
 extern uint64_t key_stack[PLY_TABLE_SIZE];
 extern Move current_line[PLY_TABLE_SIZE];
 extern Move killer_1[PLY_TABLE_SIZE];

@@ -1,0 +1,2 @@
+#include "driver/parse_fen.h"
+bool parse_fen(Position&, const char*) { return false; }
