@@ -1,12 +1,143 @@
-// Placeholder until the go command is built.
 #include "driver/go_command.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "board/attacks.h"
 #include "board/output.h"
+#include "board/quiet_moves.h"
+#include "board/zobrist.h"
+#include "driver/iterative_deepening.h"
+#include "driver/position_command.h"
+#include "hash/transposition_table.h"
+#include "search/search_state.h"
 
 GoLimits go_limits;
 uint8_t max_depth;
 double time_budget = -1;
 double hard_time_limit = -1;
 
-void read_go_limits(const char*, GoLimits&) {}
-double clock_budget(const GoLimits&, uint8_t, uint16_t) { return -1; }
-void go_command(const char*) { write_line("bestmove a1a1"); }
+namespace {
+
+bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// strtol with base 10, but always 64 bits wide, so every target reads the same
+// number before the explicit truncation to the field.
+int64_t read_number(const char* text, bool ends_at_space) {
+    while (is_white_space(*text) && !(ends_at_space && *text == ' ')) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    constexpr uint64_t limit = uint64_t(1) << 63;  // |INT64_MIN|
+    uint64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        uint64_t digit = static_cast<uint64_t>(*text - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (negative) return magnitude >= limit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    return magnitude >= limit ? INT64_MAX : static_cast<int64_t>(magnitude);
+}
+
+// Value text of a keyword: one character (the space) after it; nothing at all
+// when the keyword ends the line.
+int64_t keyword_value(const char* line, const char* keyword, bool ends_at_space, bool& found) {
+    const char* start = std::strstr(line, keyword);
+    found = start != nullptr;
+    if (!found) return 0;
+    const char* after = start + std::strlen(keyword);
+    if (*after == 0) return 0;
+    return read_number(after + 1, ends_at_space);
+}
+
+uint8_t low_8_bits(int64_t value) { return static_cast<uint8_t>(static_cast<uint64_t>(value)); }
+double as_32_bit(int64_t value) {
+    return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))));
+}
+
+void read_byte(const char* line, const char* keyword, uint8_t& field) {
+    bool found;
+    int64_t value = keyword_value(line, keyword, false, found);
+    if (found) field = low_8_bits(value);
+}
+
+void read_time(const char* line, const char* keyword, bool ends_at_space, double& field) {
+    bool found;
+    int64_t value = keyword_value(line, keyword, ends_at_space, found);
+    if (found) field = as_32_bit(value);
+}
+
+void recount_material(Position& position) {
+    int white = 0;
+    int black = 0;
+    for (int type = PAWN; type <= QUEEN; ++type) {
+        white += material_value[type] * pop_count(position.white_piece[type]);
+        black += material_value[type] * pop_count(position.black_piece[type]);
+    }
+    position.value_white_material = static_cast<uint16_t>(white);
+    position.value_black_material = static_cast<uint16_t>(black);
+    test_eval = static_cast<int32_t>(position.value_white_material) - position.value_black_material;
+}
+
+void prepare_search(Position& position) {
+    Transposition_table::advance_hash_age();
+    hard_time_limit = 15.0 * time_budget;
+    recount_material(position);
+    compute_hash_key(position);
+    key_control = position.hash_key;
+    for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = static_cast<uint64_t>(i);
+    key_stack[0] = position.hash_key;
+    poll_counter = 0;
+    stop_search = 0;
+    std::memset(history, 0, sizeof history);
+    std::memset(killer_1, 0, sizeof killer_1);
+    std::memset(killer_2, 0, sizeof killer_2);
+}
+
+}  // namespace
+
+void read_go_limits(const char* line, GoLimits& limits) {
+    limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0};
+    if (std::strstr(line, "infinite")) limits.infinite = 1;
+    read_byte(line, "depth", limits.depth);
+    read_time(line, "movetime", false, limits.movetime);
+    read_byte(line, "movestogo", limits.movestogo);
+    read_time(line, "wtime", true, limits.wtime);
+    read_time(line, "btime", true, limits.btime);
+    read_time(line, "winc", true, limits.winc);
+    read_time(line, "binc", true, limits.binc);
+}
+
+double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
+    double t = colour_move == WHITE ? limits.wtime : limits.btime;
+    double inc = colour_move == WHITE ? limits.winc : limits.binc;
+    int moves_to_go = 60 - game_key_count / 2;
+    if (moves_to_go < 20) moves_to_go = 20;
+    return (t / moves_to_go + 0.2 * inc) * 0.001 * 0.3333333333333333;
+}
+
+void go_command(const char* line) {
+    read_go_limits(line, go_limits);
+    time_budget = -1;
+    if (go_limits.depth != 255) {
+        max_depth = go_limits.depth;
+    } else if (go_limits.infinite) {
+        max_depth = 50;
+    } else if (go_limits.movetime != -1) {
+        max_depth = 50;
+        time_budget = go_limits.movetime * 0.001;
+    } else if (go_limits.wtime != -1 || go_limits.btime != -1) {
+        max_depth = 50;
+        time_budget = clock_budget(go_limits, position.colour_move, game_key_count);
+    } else {
+        Transposition_table::free_hash_table();
+        fatal_exit("Tarsk: illegal go command. I am terminated.");
+    }
+    // The per-ply tables end at MAX_PLY.
+    if (max_depth > MAX_PLY) max_depth = MAX_PLY;
+
+    if (!position_valid) {
+        write_line("bestmove a1a1");
+        return;
+    }
+    prepare_search(position);
+    iterative_deepening(position, max_depth, time_budget);
+}
