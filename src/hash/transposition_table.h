@@ -14,6 +14,7 @@ struct hash_entry {
     uint8_t score_depth;
     uint8_t score_age;
 };
+static_assert(sizeof(hash_entry) == 24, "the Hash size arithmetic counts 24 bytes per entry");
 
 namespace Transposition_table {
 
@@ -22,16 +23,84 @@ extern uint64_t hash_mask;
 extern uint8_t hash_age;
 
 void allocate_default_hash_table();  // start-up: 32768 entries, age 0
-void save_best_hash_move(uint8_t index, uint32_t check, const Move* moves, uint8_t depth, uint32_t slot);
-void save_best_hash_score(uint32_t check, int32_t score, uint8_t bound, uint8_t depth, uint32_t slot);
-void save_hash(uint8_t index, uint64_t key, const Move* moves, int32_t score, uint8_t bound, uint8_t ply, uint8_t depth);
-Move look_hash_move(uint64_t key);
-// On a hit, stores the entry's score in `score` and answers true.
-bool look_hash_score_white(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score);
-bool look_hash_score_black(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score);
 void clear_hash_table();
 void resize_hash_table(uint16_t megabytes);
+uint64_t hash_entry_count(uint16_t megabytes);  // addressed entries for a "Hash" size
 void advance_hash_age();
 void free_hash_table();
+
+// Stores and probes run at every node, so they are inline below;
+// the fatal path stays out of line to keep them small.
+[[noreturn]] void missing_table(const char* message);
+
+inline uint32_t hash_slot(uint64_t key) { return static_cast<uint32_t>(key) & static_cast<uint32_t>(hash_mask); }
+inline uint32_t hash_check(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+
+inline void store_move(hash_entry& entry, uint32_t check, Move move, uint8_t depth) {
+    if (entry.move_key != 0 && entry.move_age == hash_age && depth < entry.move_depth) return;
+    entry.move_key = check;
+    entry.move = move;
+    entry.move_depth = depth;
+    entry.move_age = hash_age;
+}
+
+inline void store_score(hash_entry& entry, uint32_t check, int32_t score, uint8_t bound, uint8_t depth) {
+    // Plain integer ages: after the wrap to 1 nothing counts as old for a while.
+    if (entry.score_key != 0 && int(hash_age) <= int(entry.score_age) + 1 && depth < entry.score_depth) return;
+    entry.score_key = check;
+    entry.score = score;
+    entry.score_bound = bound;
+    entry.score_depth = depth;
+    entry.score_age = hash_age;
+}
+
+inline void save_best_hash_move(uint8_t index, uint32_t check, const Move* moves, uint8_t depth, uint32_t slot) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::save_best_hash_move  p_hash_moves == NULL ");
+    store_move(p_hash_moves[slot], check, moves[index], depth);
+}
+
+inline void save_best_hash_score(uint32_t check, int32_t score, uint8_t bound, uint8_t depth, uint32_t slot) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::save_best_hash_score  p_hash_moves == NULL ");
+    store_score(p_hash_moves[slot], check, score, bound, depth);
+}
+
+inline void save_hash(uint8_t index, uint64_t key, const Move* moves, int32_t score, uint8_t bound, uint8_t ply,
+                      uint8_t depth) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::save_best_hash_move  p_hash_moves == NULL ");
+    hash_entry& entry = p_hash_moves[hash_slot(key)];
+    uint32_t check = hash_check(key);
+    uint8_t remaining = static_cast<uint8_t>(depth - ply);
+    store_move(entry, check, moves[index], remaining);
+    store_score(entry, check, score, bound, remaining);
+}
+
+inline Move look_hash_move(uint64_t key) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_move  p_hash_moves == NULL ");
+    const hash_entry& entry = p_hash_moves[hash_slot(key)];
+    return entry.move_key == hash_check(key) ? entry.move : 0;
+}
+
+// On a hit, stores the entry's score in `score` and answers true.
+inline bool look_hash_score_white(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_score_white  p_hash_moves == NULL ");
+    const hash_entry& entry = p_hash_moves[hash_slot(key)];
+    if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
+    int32_t s = entry.score;
+    bool hit = (entry.score_bound == 2 && alpha < s && s < beta) || (entry.score_bound == 3 && s >= beta) ||
+               (entry.score_bound == 4 && s < alpha);
+    if (hit) score = s;
+    return hit;
+}
+
+inline bool look_hash_score_black(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
+    if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_score_black  p_hash_moves == NULL ");
+    const hash_entry& entry = p_hash_moves[hash_slot(key)];
+    if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
+    int32_t s = entry.score;
+    bool hit = (entry.score_bound == 5 && alpha < s && s < beta) || (entry.score_bound == 6 && s <= alpha) ||
+               (entry.score_bound == 7 && s > beta);
+    if (hit) score = s;
+    return hit;
+}
 
 }  // namespace Transposition_table
