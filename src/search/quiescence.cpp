@@ -1,0 +1,109 @@
+#include "search/quiescence.h"
+
+#include "search/move_ordering.h"
+#include "search/pv_save.h"
+#include "search/search_side.h"
+#include "search/search_state.h"
+
+namespace {
+
+template <Colour C>
+int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+    using S = SearchSide<C>;
+    ++quiescence_nodes;
+
+    const int32_t stand = static_score(position);
+    // The last ply of the per-ply tables: the line ends here.
+    if (ply >= MAX_PLY) {
+        if (pv_node) PV_save::store_path_line(stand, ply);
+        return stand;
+    }
+
+    int32_t& own = C == WHITE ? alpha : beta;   // the bound this side improves
+    int32_t& their = C == WHITE ? beta : alpha;  // the bound that cuts it off
+    int32_t best = stand;
+    bool raised = false;
+    const Bitboard entry_targets = position.*S::their_all;
+
+    if (at_least<C>(own, stand)) {
+        // Delta pruning: hide the targets too cheap to bring the score back to the bound.
+        const Bitboard* their_pieces = position.*S::their_pieces;
+        Bitboard hidden = 0;
+        const int32_t shortfall = C == WHITE ? alpha - stand : stand - beta;
+        if (shortfall > 1468) {
+            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK] |
+                     their_pieces[QUEEN];
+            best = toward<C>(stand, 1468);
+        } else if (shortfall > 850) {
+            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK];
+            best = toward<C>(stand, 850);
+        } else if (shortfall > 623) {
+            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP];
+            best = toward<C>(stand, 623);
+        } else if (shortfall > 300) {
+            hidden = their_pieces[PAWN];
+            best = toward<C>(stand, 300);
+        }
+        position.*S::their_all &= ~hidden;
+    } else if (at_least<C>(stand, their)) {
+        return stand;
+    } else {
+        own = stand;
+        raised = true;
+    }
+
+    MoveList list;
+    S::captures(list, position);
+    position.*S::their_all = entry_targets;
+    exchange_sort(list, 0, list.capture_count);
+
+    PVLine line;
+    for (int i = 0; i < list.capture_count; ++i) {
+        const uint8_t index = uint8_t(i);
+        // No legality test: a king left en prise is refuted by taking it.
+        S::make(position, list.move, index, ply);
+        if (pv_node) current_line[ply] = list.move[i];
+        if (move_captured(list.move[i]) == KING) {
+            S::unmake(position, list.move, index, ply);
+            const int32_t score = S::sign * (MATE_SCORE - int32_t(ply) * 1000);
+            if (pv_node) PV_save::store_path_line(score, ply);
+            return score;
+        }
+        int32_t v;
+        if constexpr (C == WHITE)
+            v = quiescence<BLACK>(position, alpha, beta, uint8_t(ply + 1), pv_node);
+        else
+            v = quiescence<WHITE>(position, alpha, beta, uint8_t(ply + 1), pv_node);
+        S::unmake(position, list.move, index, ply);
+
+        if (!better<C>(v, best)) continue;
+        if (!better<C>(v, own)) {
+            best = v;
+        } else if (at_least<C>(v, their)) {
+            return v;
+        } else {
+            if (pv_node) PV_save::copy_pv_best(line);
+            own = v;
+            best = v;
+            raised = true;
+        }
+    }
+
+    if (!raised) return best;
+    if (best == stand) {
+        if (pv_node) PV_save::store_path_line(best, ply);
+    } else if (pv_node) {
+        PV_save::set_pv_best(line);
+    }
+    return best;
+}
+
+}  // namespace
+
+int32_t quiescence_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+    return quiescence<WHITE>(position, alpha, beta, ply, pv_node);
+}
+
+int32_t quiescence_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+    return quiescence<BLACK>(position, alpha, beta, ply, pv_node);
+}

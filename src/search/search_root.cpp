@@ -1,0 +1,130 @@
+#include "search/search_root.h"
+
+#include "board/output.h"
+#include "board/self_test.h"
+#include "board/zobrist.h"
+#include "driver/move_text.h"
+#include "hash/transposition_table.h"
+#include "search/move_ordering.h"
+#include "search/pv_save.h"
+#include "search/search.h"
+#include "search/search_side.h"
+#include "search/search_state.h"
+
+namespace {
+
+template <Colour C>
+int32_t child_search(Position& position, int32_t alpha, int32_t beta, uint8_t depth, uint8_t pv_node, int32_t kind,
+                     uint8_t in_check) {
+    if constexpr (C == WHITE)
+        return search_black(position, alpha, beta, 1, depth, pv_node, kind, in_check, 0);
+    else
+        return search_white(position, alpha, beta, 1, depth, pv_node, kind, in_check, 0);
+}
+
+template <Colour C>
+int32_t search_root(Position& position, uint8_t depth) {
+    using S = SearchSide<C>;
+    const uint64_t entry_key = position.hash_key;
+    if (stop_search) return 0;
+
+    MoveList list;
+    S::captures(list, position);
+    S::quiets(list, position);
+    sort_sections(list);
+    hash_move_first(list, Transposition_table::look_hash_move(entry_key));
+
+    Position before;
+    copy_position(before, position);
+    const int moves_end = list.move_count;
+
+    // The root's bound (alpha for White, beta for Black) is its best score.
+    int32_t best = -S::sign * BEST_START;
+    int best_index = 0;
+    bool kept = false;
+    bool legal_seen = false;
+    uint8_t number = 1;
+    PVLine line;
+
+    for (int i = 0; i < moves_end; ++i) {
+        const uint8_t index = uint8_t(i);
+        S::make(position, list.move, index, 0);
+        if (S::own_king_attacked(position)) {
+            S::unmake(position, list.move, index, 0);
+            continue;
+        }
+        legal_seen = true;
+        ++root_nodes;
+
+        const Move m = list.move[i];
+        const int32_t kind = move_kind(m);
+        const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
+        // The extension stops at the last ply the tables hold.
+        const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
+        if (depth > 9) print_currmove(list, number, index, depth);
+        current_line[0] = m;
+        update_hash_key(position, C, index, list.move, undo_stack[0]);
+        key_stack[1] = position.hash_key;
+
+        // Windows from this side's bound: full (to the far end) or null.
+        const int32_t full_low = C == WHITE ? best : -BEST_START;
+        const int32_t full_high = C == WHITE ? BEST_START : best;
+        const int32_t null_low = C == WHITE ? best : best - 1;
+        int32_t v;
+        if (i == 0) {
+            v = child_search<C>(position, full_low, full_high, cd, 1, kind, gives_check);
+        } else {
+            bool done = false;
+            if (kind == kind_quiet && !gives_check && depth >= 3) {
+                v = child_search<C>(position, null_low, null_low + 1, uint8_t(depth - 1), 0, kind_quiet, 0);
+                done = !better<C>(v, best);
+            }
+            if (!done) {
+                v = child_search<C>(position, null_low, null_low + 1, cd, 0, kind, gives_check);
+                if (better<C>(v, best)) v = child_search<C>(position, full_low, full_high, cd, 1, kind, gives_check);
+            }
+        }
+
+        S::unmake(position, list.move, index, 0);
+        position.hash_key = entry_key;
+
+        if (better<C>(v, best)) {
+            best_index = i;
+            best_from = uint8_t(move_from(m));
+            best_to = uint8_t(move_to(m));
+            PV_save::copy_pv_best(line);
+            if (v != line.score_move)
+                write_line(C == WHITE ? "ERROR white value (search_root)" : "ERROR black value (search_root)");
+            // After a stop the children may have left no line of their own: keep this move alone,
+            // so no move of an earlier search can become the best move.
+            if (line.length == 0 || line.moves[0] != m) {
+                line.moves[0] = m;
+                line.length = 1;
+                line.score_move = v;
+            }
+            best = v;
+            kept = true;
+        }
+        if (!stop_search) ++number;
+    }
+
+    compare_positions(before, position);
+
+    if (!legal_seen) {
+        const int32_t score = S::own_king_attacked(position) ? -S::sign * MATE_SCORE : 0;
+        PV_save::store_path_line(score, 0);
+        return score;
+    }
+    if (kept) PV_save::set_pv_best(line);
+    const uint32_t check = uint32_t(entry_key >> 32);
+    const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
+    Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
+    Transposition_table::save_best_hash_score(check, best, S::bound_exact, depth, slot);
+    return best;
+}
+
+}  // namespace
+
+int32_t search_root_white(Position& position, uint8_t depth) { return search_root<WHITE>(position, depth); }
+
+int32_t search_root_black(Position& position, uint8_t depth) { return search_root<BLACK>(position, depth); }

@@ -1,0 +1,13 @@
+#include "search/search_state.h"
+
+uint8_t stop_search;
+uint16_t poll_counter;
+uint64_t search_nodes;
+uint64_t root_nodes;
+uint64_t quiescence_nodes;
+uint64_t key_stack[PLY_TABLE_SIZE];
+Move current_line[PLY_TABLE_SIZE];
+Move killer_1[PLY_TABLE_SIZE];
+Move killer_2[PLY_TABLE_SIZE];
+uint8_t best_from;
+uint8_t best_to;
