@@ -145,9 +145,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     }
 
     MoveList list;
-    S::captures(list, position);
-    S::quiets(list, position);
-    sort_sections(list);
+    generate_sorted<C>(list, position);
     const int captures_end = list.capture_count;
     const int moves_end = list.move_count;
     if (killer_1[ply] != 0) {
@@ -168,11 +166,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
 
     for (int i = 0; i < moves_end; ++i) {
         const uint8_t index = uint8_t(i);
-        S::make(position, list.move, index, ply);
-        if (S::own_king_attacked(position)) {
-            S::unmake(position, list.move, index, ply);
-            continue;
-        }
+        if (!make_legal<C>(position, list, index, ply)) continue;
         ++search_nodes;
 
         const Move m = list.move[i];

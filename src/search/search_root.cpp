@@ -29,9 +29,7 @@ int32_t search_root(Position& position, uint8_t depth) {
     if (stop_search) return 0;
 
     MoveList list;
-    S::captures(list, position);
-    S::quiets(list, position);
-    sort_sections(list);
+    generate_sorted<C>(list, position);
     hash_move_first(list, Transposition_table::look_hash_move(entry_key));
 
     Position before;
@@ -48,11 +46,7 @@ int32_t search_root(Position& position, uint8_t depth) {
 
     for (int i = 0; i < moves_end; ++i) {
         const uint8_t index = uint8_t(i);
-        S::make(position, list.move, index, 0);
-        if (S::own_king_attacked(position)) {
-            S::unmake(position, list.move, index, 0);
-            continue;
-        }
+        if (!make_legal<C>(position, list, index, 0)) continue;
         legal_seen = true;
         ++root_nodes;
 

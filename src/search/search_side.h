@@ -6,6 +6,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/quiet_moves.h"
+#include "search/move_ordering.h"
 
 template <Colour C>
 struct SearchSide;
@@ -62,6 +63,23 @@ constexpr bool at_least(int32_t a, int32_t b) {
 template <Colour C>
 constexpr int32_t toward(int32_t a, int32_t d) {
     return C == WHITE ? a + d : a - d;
+}
+
+// Captures, then quiet moves, each section sorted by key.
+template <Colour C>
+inline void generate_sorted(MoveList& list, const Position& position) {
+    SearchSide<C>::captures(list, position);
+    SearchSide<C>::quiets(list, position);
+    sort_sections(list);
+}
+
+// Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
+template <Colour C>
+inline bool make_legal(Position& position, const MoveList& list, uint8_t index, uint8_t ply) {
+    SearchSide<C>::make(position, list.move, index, ply);
+    if (!SearchSide<C>::own_king_attacked(position)) return true;
+    SearchSide<C>::unmake(position, list.move, index, ply);
+    return false;
 }
 
 inline int32_t static_score(const Position& p) {
