@@ -1,0 +1,336 @@
+#include "robustness/engine_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "board/attack_tests.h"
+#include "board/captures.h"
+#include "board/invariants.h"
+#include "board/make_move.h"
+#include "board/quiet_moves.h"
+#include "board/zobrist.h"
+#include "driver/go_command.h"
+#include "driver/move_text.h"
+#include "driver/position_command.h"
+#include "driver/startup.h"
+#include "driver/uci_loop.h"
+#include "hash/transposition_table.h"
+#include "search/pv_save.h"
+
+namespace {
+
+constexpr size_t longest_line = 65533;  // the command loop ends at a longer one
+constexpr int largest_go_depth = 3;     // keeps every input to milliseconds
+constexpr int scratch_ply = 1;          // undo_stack slot for the harness's own moves
+
+int capture_fd = -1;
+
+// Lines written by one command; stdout is unbuffered after start-up, so swapping
+// the descriptor underneath catches every byte.
+std::string run_captured(const std::string& line) {
+    std::fflush(stdout);
+    int saved = dup(1);
+    if (ftruncate(capture_fd, 0) != 0 || lseek(capture_fd, 0, SEEK_SET) != 0) std::perror("capture");
+    dup2(capture_fd, 1);
+    handle_command(line.c_str());
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::string out;
+    char buffer[4096];
+    lseek(capture_fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(capture_fd, buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
+    return out;
+}
+
+void generate_all(const Position& p, MoveList& list) {
+    if (p.colour_move == WHITE) {
+        generate_captures_white(list, p);
+        generate_quiet_white(list, p);
+    } else {
+        generate_captures_black(list, p);
+        generate_quiet_black(list, p);
+    }
+}
+
+void make(Position& p, const MoveList& list, uint8_t i, uint8_t ply) {
+    if (p.colour_move == WHITE) make_move_white(p, list.move, i, ply);
+    else make_move_black(p, list.move, i, ply);
+}
+
+// `mover` is the colour that just played: after make_move colour_move names the other side.
+void unmake(Position& p, const MoveList& list, uint8_t i, uint8_t ply, uint8_t mover) {
+    if (mover == WHITE) unmake_move_white(p, list.move, i, ply);
+    else unmake_move_black(p, list.move, i, ply);
+}
+
+bool king_attacked(const Position& p, uint8_t colour) {
+    return colour == WHITE ? white_in_check(p) != 0 : black_in_check(p) != 0;
+}
+
+void recount_material(Position& p) {
+    auto sum = [](const Bitboard* pieces) {
+        uint32_t s = 0;
+        for (int t = 1; t <= 5; ++t)
+            for (Bitboard b = pieces[t]; b; b &= b - 1) s += uint32_t(material_value[t]);
+        return uint16_t(s);
+    };
+    p.value_white_material = sum(p.white_piece);
+    p.value_black_material = sum(p.black_piece);
+}
+
+std::string text_of(Move m) {
+    char text[6];
+    move_text(m, text);
+    return text;
+}
+
+// Does the move word describe what stands on the board?
+const char* move_word_fault(const Position& p, Move m) {
+    const uint8_t* own = p.colour_move == WHITE ? p.white_name_from_coord : p.black_name_from_coord;
+    const uint8_t* other = p.colour_move == WHITE ? p.black_name_from_coord : p.white_name_from_coord;
+    int kind = move_kind(m), from = move_from(m), to = move_to(m), piece = move_piece(m);
+    int captured = move_captured(m);
+    if (m & ~((1 << 27) - 1)) return "high bits set in a move word";
+    if (own[from] != piece) return "move word: the moving piece is not on its from-square";
+    bool target_empty = ((p.all_piece >> to) & 1) == 0;
+    switch (kind) {
+        case kind_quiet:
+        case kind_castling_long:
+        case kind_castling_short:
+            if (!target_empty || captured != 0) return "move word: quiet move onto an occupied square";
+            break;
+        case kind_capture:
+            if (captured == 0 || other[to] != captured) return "move word: captured piece is not on the target";
+            break;
+        case kind_taking_passage:
+            if (!target_empty || captured != PAWN) return "move word: bad en-passant capture";
+            if (other[p.colour_move == WHITE ? to - 8 : to + 8] != PAWN) return "move word: no pawn to take en passant";
+            break;
+        default:
+            if (kind >= 12 && kind <= 15) {
+                if (!target_empty || captured != 0 || piece != PAWN) return "move word: bad promotion";
+            } else if (kind >= 22 && kind <= 25) {
+                if (captured == 0 || other[to] != captured || piece != PAWN) return "move word: bad capture-promotion";
+            } else {
+                return "move word: unknown kind";
+            }
+    }
+    if (kind == kind_castling_long || kind == kind_castling_short) {
+        int rook = p.colour_move == WHITE ? (kind == kind_castling_long ? 0 : 7) : (kind == kind_castling_long ? 56 : 63);
+        if (piece != KING || own[rook] != ROOK) return "move word: castling without king or rook in place";
+    }
+    return nullptr;
+}
+
+// Every generated move: its word, make, the incremental key, unmake back to the copy.
+std::string exercise_board(const Position& live) {
+    Position p = live;
+    recount_material(p);
+    compute_hash_key(p);
+    MoveList list{};
+    generate_all(p, list);
+    if (list.capture_count > list.move_count) return "capture_count above move_count";
+    const uint8_t mover = p.colour_move;
+    for (int i = 0; i < list.move_count; ++i) {
+        const Move m = list.move[i];
+        const std::string where = " (move " + text_of(m) + ")";
+        if (const char* f = move_word_fault(p, m)) return f + where;
+        Position q = p;
+        make(q, list, uint8_t(i), scratch_ply);
+        if (const char* f = check_position_invariants(q, check_material)) return std::string("after make: ") + f + where;
+        Position keyed = q;
+        update_hash_key(keyed, mover, uint8_t(i), list.move, undo_stack[scratch_ply]);
+        Position fresh = q;
+        compute_hash_key(fresh);
+        if (keyed.hash_key != fresh.hash_key) return "update_hash_key differs from compute_hash_key" + where;
+        unmake(q, list, uint8_t(i), scratch_ply, mover);
+        if (const char* f = positions_differ_outside_search_fields(q, p)) return std::string("unmake left ") + f + where;
+        if (q.value_white_material != p.value_white_material || q.value_black_material != p.value_black_material)
+            return "unmake left the material fields changed" + where;
+    }
+    return {};
+}
+
+// Plays `text` on `p` if it names a legal move there; false otherwise.
+bool play_legal(Position& p, std::string_view text) {
+    MoveList list{};
+    generate_all(p, list);
+    for (int i = 0; i < list.move_count; ++i) {
+        if (text_of(list.move[i]) != text) continue;
+        const uint8_t mover = p.colour_move;
+        Position q = p;
+        make(q, list, uint8_t(i), scratch_ply);
+        if (king_attacked(q, mover)) return false;
+        p = q;
+        return true;
+    }
+    return false;
+}
+
+bool has_legal_move(const Position& p) {
+    MoveList list{};
+    generate_all(p, list);
+    for (int i = 0; i < list.move_count; ++i) {
+        Position q = p;
+        make(q, list, uint8_t(i), scratch_ply);
+        if (!king_attacked(q, p.colour_move)) return true;
+    }
+    return false;
+}
+
+// `searched`: a valid position and a depth above 0; `judge_moves`: the root has both
+// kings, so legality means something.
+std::string check_go_output(const std::string& out, const Position& root, bool searched, bool judge_moves) {
+    std::string bestmove;
+    int bestmove_lines = 0;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) return "a line without its newline: " + out.substr(start);
+        std::string_view line(out.data() + start, end - start);
+        start = end + 1;
+        if (line.starts_with("bestmove ")) {
+            ++bestmove_lines;
+            bestmove = line.substr(9);
+            continue;
+        }
+        size_t pv = line.find(" pv ");
+        if (!judge_moves || !line.starts_with("info ") || pv == std::string_view::npos) continue;
+        Position p = root;
+        std::string_view moves = line.substr(pv + 4);
+        while (!moves.empty()) {
+            size_t space = moves.find(' ');
+            std::string_view move = moves.substr(0, space);
+            if (!move.empty() && !play_legal(p, move)) return "illegal move " + std::string(move) + " in " + std::string(line);
+            if (space == std::string_view::npos) break;
+            moves.remove_prefix(space + 1);
+        }
+    }
+    if (bestmove_lines != 1) return "go wrote " + std::to_string(bestmove_lines) + " bestmove lines";
+    if (searched && !judge_moves) return {};
+    if (!searched || !has_legal_move(root)) {
+        if (bestmove != "a1a1") return "bestmove " + bestmove + " where a1a1 was due";
+        return {};
+    }
+    Position p = root;
+    if (!play_legal(p, bestmove)) return "illegal bestmove " + bestmove;
+    return {};
+}
+
+std::string scan_for_alarms(const std::string& out) {
+    for (const char* alarm : {"ERROR", "white test_"}) {
+        size_t at = out.find(alarm);
+        if (at != std::string::npos) {
+            size_t begin = out.rfind('\n', at);
+            begin = begin == std::string::npos ? 0 : begin + 1;
+            return "consistency message: " + out.substr(begin, out.find('\n', at) - begin);
+        }
+    }
+    return {};
+}
+
+// Any go line gets a small explicit depth: "depth" is found by its first occurrence,
+// so one placed first wins over whatever the rest of the line says.
+std::string tame_go(const std::string& line) {
+    GoLimits limits{};
+    read_go_limits(line.c_str(), limits);
+    if (limits.depth != 255 && limits.depth <= largest_go_depth) return line;
+    unsigned mix = 0;
+    for (unsigned char c : line) mix = mix * 31 + c;
+    return "go depth " + std::to_string(mix % (largest_go_depth + 1)) + " " + line.substr(2);
+}
+
+// Hash values cut to one digit 0-4 (a sign dropped), so no table beyond 4 MB is allocated.
+std::string tame_setoption(const std::string& line) {
+    size_t at = line.find("Hash value");
+    if (at == std::string::npos || at + 11 > line.size()) return line;
+    std::string head = line.substr(0, at + 11), tail = line.substr(at + 11);
+    size_t i = 0;
+    while (i < tail.size() && (tail[i] == ' ' || (tail[i] >= '\t' && tail[i] <= '\r'))) ++i;
+    while (i < tail.size() && (tail[i] == '-' || tail[i] == '+')) tail.erase(i, 1);
+    if (i < tail.size() && tail[i] >= '0' && tail[i] <= '9') {
+        tail[i] = char('0' + (tail[i] - '0') % 5);
+        size_t digits = i + 1;
+        while (digits < tail.size() && tail[digits] >= '0' && tail[digits] <= '9') ++digits;
+        tail.erase(i + 1, digits - i - 1);
+    }
+    return head + tail;
+}
+
+std::string handle_one(const std::string& raw) {
+    std::string line = raw;
+    if (line.starts_with("quit")) return {};  // ends the process; covered by the transcript tests
+    if (line.starts_with("setoption")) line = tame_setoption(line);
+    const bool is_go = !line.starts_with("ucinewgame") && !line.starts_with("uci") &&
+                       !line.starts_with("setoption") && !line.starts_with("isready") &&
+                       !line.starts_with("position") && line.starts_with("go");
+    const bool is_position = line.starts_with("position");
+    if (is_go) line = tame_go(line);
+
+    const bool had_position = position_valid;
+    const Position before = position;
+    const std::string out = run_captured(line);
+    if (std::string f = scan_for_alarms(out); !f.empty()) return f;
+
+    if (is_position && position_valid) {
+        if (const char* f = check_position_invariants(position, check_key))
+            return std::string("after position: ") + f;
+        if (std::string f = exercise_board(position); !f.empty()) return "board: " + f;
+    }
+    if (is_go) {
+        GoLimits limits{};
+        read_go_limits(line.c_str(), limits);
+        const bool searched = had_position && limits.depth != 0;
+        const bool judge = searched && check_position_invariants(before, check_kings) == nullptr;
+        if (std::string f = check_go_output(out, before, searched, judge); !f.empty()) return f;
+        if (had_position) {
+            if (const char* f = positions_differ_outside_search_fields(before, position))
+                return std::string("go changed the live position: ") + f;
+            if (const char* f = check_position_invariants(position, check_material | check_key))
+                return std::string("after go: ") + f;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void init_engine_session() {
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, 0);
+    close(null_in);
+    std::FILE* file = std::tmpfile();
+    capture_fd = dup(fileno(file));
+    startup();
+}
+
+std::string replay_input(const uint8_t* data, size_t size) {
+    // Every input starts alike, so that a fault reproduces from its input alone.
+    position_valid = false;
+    if (Transposition_table::hash_mask != 32767) {
+        Transposition_table::free_hash_table();
+        Transposition_table::allocate_default_hash_table();
+    } else {
+        Transposition_table::clear_hash_table();
+    }
+    PV_save::set_pv_best(PVLine{});
+
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t start = 0;
+    while (start < size) {
+        const void* newline = std::memchr(text + start, '\n', size - start);
+        size_t end = newline ? size_t(static_cast<const char*>(newline) - text) : size;
+        if (end - start > longest_line) break;
+        // handle_command sees a C string: an embedded NUL ends the line there.
+        std::string line(text + start, end - start);
+        line.resize(std::strlen(line.c_str()));
+        if (std::string f = handle_one(line); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
+        start = end + 1;
+    }
+    return {};
+}

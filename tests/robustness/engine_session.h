@@ -1,0 +1,16 @@
+// Replays arbitrary bytes as engine command lines and checks the engine after each one.
+// Shared by the libFuzzer target and the corpus replay test.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Once per process: the engine's start-up, with standard input on /dev/null so that
+// polling during a search never waits for a line.
+void init_engine_session();
+
+// Feeds `data` as '\n'-separated lines to handle_command. Lines that would end the
+// process ("quit", a go without limits) are skipped, go depths are kept small and
+// Hash sizes tiny, so each input runs in milliseconds. Answers the first fault
+// found, or an empty string.
+std::string replay_input(const uint8_t* data, size_t size);
