@@ -1,0 +1,119 @@
+#include "driver/position_command.h"
+
+#include <cstring>
+
+#include "board/captures.h"
+#include "board/make_move.h"
+#include "board/output.h"
+#include "board/quiet_moves.h"
+#include "board/zobrist.h"
+#include "search/search_state.h"
+
+Position position;
+bool position_valid = false;
+uint64_t game_keys[1000];
+uint16_t game_key_count;
+
+namespace {
+
+constexpr char start_position_line[] = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ";
+
+// Entries above the count hold their own index, so they never equal a real key by accident.
+void reset_game_keys() {
+    for (uint16_t i = 0; i < 1000; ++i) game_keys[i] = i;
+    game_key_count = 0;
+}
+
+// A square from a file letter and a rank digit; -1 when either is off the board.
+int square_of(char file, char rank) {
+    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return -1;
+    return (file - 'a') + 8 * (rank - '1');
+}
+
+bool is_promotion(Move move) {
+    int piece = move_kind(move) % 10;
+    int family = move_kind(move) - piece;
+    return (family == kind_promotion || family == kind_capture_promotion) && piece >= KNIGHT && piece <= QUEEN;
+}
+
+// The generators list one pawn move's promotions as queen, rook, bishop, knight.
+int promotion_offset(char letter) {
+    switch (letter) {
+        case '\0':
+        case 'q': return 0;
+        case 'r': return 1;
+        case 'b': return 2;
+        case 'n': return 3;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void parse_move(Position& position, const char* move_text) {
+    int from = square_of(move_text[1], move_text[2]);
+    int to = square_of(move_text[3], move_text[4]);
+    MoveList list;
+    if (position.colour_move == WHITE) {
+        generate_captures_white(list, position);
+        generate_quiet_white(list, position);
+    } else {
+        generate_captures_black(list, position);
+        generate_quiet_black(list, position);
+    }
+    int count = list.move_count;
+    int found = 0;
+    while (found < count && (move_from(list.move[found]) != from || move_to(list.move[found]) != to)) ++found;
+    char letter = move_text[5];
+    int offset = promotion_offset(letter);
+    if (found == count || offset < 0) {
+        write_line("WARNING ! moves error");
+        return;
+    }
+    // A letter must name one of this very pawn move's promotions, and no entry past the list is played.
+    int index = found + offset;
+    if (letter != '\0' && !is_promotion(list.move[found])) index = count;
+    if (index >= count || move_from(list.move[index]) != from || move_to(list.move[index]) != to) {
+        write_line("WARNING ! moves error");
+        return;
+    }
+    if (position.colour_move == WHITE) make_move_white(position, list.move, static_cast<uint8_t>(index), 0);
+    else make_move_black(position, list.move, static_cast<uint8_t>(index), 0);
+}
+
+void position_command(const char* line) {
+    char move_text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    const char* fen_line = std::strncmp(line, "position fen", 12) == 0 ? line : start_position_line;
+    reset_game_keys();
+    if (!parse_fen(position, fen_line)) {
+        // No half-read board survives: a cleared record, and no search until a valid position comes.
+        position = Position{};
+        position_valid = false;
+        write_line("WARNING ! fen error");
+        return;
+    }
+    position_valid = true;
+    compute_hash_key(position);
+    game_keys[0] = position.hash_key;
+
+    const char* moves = std::strstr(line, "moves");
+    if (moves == nullptr) return;
+    size_t length = std::strlen(line);
+    size_t j = static_cast<size_t>(moves - line) + 6;
+    uint8_t count = 0;  // wraps after 255 moves, so game_keys is never overrun
+    while (j + 3 < length) {
+        std::memcpy(move_text + 1, line + j, 4);
+        if (j + 4 < length && line[j + 4] != ' ') {
+            move_text[5] = line[j + 4];
+            ++j;
+        } else {
+            move_text[5] = '\0';
+        }
+        parse_move(position, move_text);
+        compute_hash_key(position);
+        ++count;
+        game_keys[count] = position.hash_key;
+        game_key_count = count;
+        j += 5;
+    }
+}

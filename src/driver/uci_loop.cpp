@@ -1,0 +1,61 @@
+#include "driver/uci_loop.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/output.h"
+#include "driver/go_command.h"
+#include "driver/position_command.h"
+#include "driver/startup.h"
+
+namespace {
+
+constexpr size_t LINE_LIMIT = 65533;  // characters before the newline
+char line_buffer[LINE_LIMIT + 1];
+
+// False at end of input with nothing read, and for a line longer than the limit.
+// A last line without a newline is still a line.
+bool read_line() {
+    size_t length = 0;
+    int c;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+        if (length == LINE_LIMIT) return false;
+        line_buffer[length++] = static_cast<char>(c);
+    }
+    line_buffer[length] = '\0';
+    return c != EOF || length > 0;
+}
+
+bool starts_with(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+
+}  // namespace
+
+void handle_command(const char* line) {
+    // "ucinewgame" before "uci", which is its prefix.
+    if (starts_with(line, "ucinewgame")) return;
+    if (starts_with(line, "uci")) {
+        write_line("id name Tarsk_v3_Beta");
+        write_line("id author Morvath");
+        write_line("option name Hash type spin default 1 min 1 max 1024");
+        write_line("uciok");
+    } else if (starts_with(line, "setoption")) {
+        setoption_command(line);
+    } else if (starts_with(line, "isready")) {
+        write_line("readyok ");
+    } else if (starts_with(line, "position")) {
+        position_command(line);
+    } else if (starts_with(line, "go")) {
+        go_command(line);
+    } else if (starts_with(line, "quit")) {
+        quit_command();
+    } else if (starts_with(line, "stop")) {
+        // No search is running here; a stop during one is read by the polling.
+    } else {
+        write_line("UCI WARNING! Unknown command");
+    }
+}
+
+int uci_loop() {
+    while (read_line()) handle_command(line_buffer);
+    return 0;
+}
