@@ -1,2 +1,124 @@
 #include "driver/parse_fen.h"
-bool parse_fen(Position&, const char*) { return false; }
+
+#include <cstring>
+
+namespace {
+
+int piece_code(char c, bool& white) {
+    static const char letters[] = "PNBRQK";
+    white = c >= 'A' && c <= 'Z';
+    const char upper = white ? c : static_cast<char>(c - 'a' + 'A');
+    if ((c >= 'a' && c <= 'z') || white)
+        for (int t = 0; t < 6; ++t)
+            if (letters[t] == upper) return t + 1;
+    return 0;
+}
+
+uint8_t file_of(char c) { return c >= 'a' && c <= 'h' ? static_cast<uint8_t>(c - 'a') : 255; }
+uint8_t rank_of(char c) { return c >= '1' && c <= '8' ? static_cast<uint8_t>(c - '1') : 255; }
+
+// Castling needs king and rook still on their home squares.
+void drop_impossible_castling(Position& p) {
+    const bool white_king_home = p.white_name_from_coord[4] == KING;
+    const bool black_king_home = p.black_name_from_coord[60] == KING;
+    if (!white_king_home || p.white_name_from_coord[7] != ROOK) p.castling_K = 0;
+    if (!white_king_home || p.white_name_from_coord[0] != ROOK) p.castling_Q = 0;
+    if (!black_king_home || p.black_name_from_coord[63] != ROOK) p.castling_k = 0;
+    if (!black_king_home || p.black_name_from_coord[56] != ROOK) p.castling_q = 0;
+}
+
+// Keeps the en-passant square only if a pawn of the side that just moved can have double-stepped over it.
+void drop_impossible_passant(Position& p) {
+    if (!p.taking_passage_yes) return;
+    const bool white_to_move = p.colour_move == 1;
+    bool possible = p.taking_passage_x < 8 && p.taking_passage_y == (white_to_move ? 5 : 2);
+    if (possible) {
+        const int target = p.taking_passage_x + 8 * p.taking_passage_y;
+        const int pawn = white_to_move ? target - 8 : target + 8;
+        const int origin = white_to_move ? target + 8 : target - 8;
+        const uint8_t* movers = white_to_move ? p.black_name_from_coord : p.white_name_from_coord;
+        const Bitboard empty = ~p.all_piece;
+        possible = (empty >> target & 1) && movers[pawn] == PAWN && (empty >> origin & 1);
+    }
+    if (!possible) {
+        p.taking_passage_yes = 0;
+        p.taking_passage_x = 0;
+        p.taking_passage_y = 0;
+    }
+}
+
+bool playable(const Position& p) {
+    constexpr Bitboard edge_ranks = 0xFF000000000000FFULL;
+    const Bitboard pawns = p.white_piece[PAWN] | p.black_piece[PAWN];
+    auto one = [](Bitboard b) { return b != 0 && (b & (b - 1)) == 0; };
+    return one(p.white_piece[KING]) && one(p.black_piece[KING]) && !(pawns & edge_ranks);
+}
+
+}  // namespace
+
+bool parse_fen(Position& position, const char* text) {
+    Position& p = position;
+    p = Position{};
+    const size_t length = std::strlen(text);
+    size_t i = 13;
+    if (length <= i) return false;
+
+    int rank = 7, file = 0;
+    for (;; ++i) {
+        if (i >= length) return false;  // no side to move
+        const char c = text[i];
+        if (c == ' ') break;
+        if (c == '/') {
+            --rank;
+            file = 0;
+            continue;
+        }
+        bool white = false;
+        const int type = piece_code(c, white);
+        const int width = type == 0 && c >= '2' && c <= '8' ? c - '0' : 1;
+        if (rank < 0 || file + width > 8) return false;  // would leave the board
+        if (type != 0) {
+            const int s = rank * 8 + file;
+            const Bitboard b = Bitboard{1} << s;
+            if (white) {
+                p.all_white_piece |= b;
+                p.white_piece[type] |= b;
+                p.white_name_from_coord[s] = static_cast<uint8_t>(type);
+            } else {
+                p.all_black_piece |= b;
+                p.black_piece[type] |= b;
+                p.black_name_from_coord[s] = static_cast<uint8_t>(type);
+            }
+        }
+        file += width;
+    }
+    p.all_piece = p.all_white_piece | p.all_black_piece;
+
+    while (i < length && text[i] == ' ') ++i;
+    if (i >= length) return false;
+    p.colour_move = text[i] == 'w' ? 1 : 0;
+    ++i;
+    if (i < length) ++i;  // the space behind it
+
+    // A FEN that stops after the side to move reads as "-" for castling and en passant.
+    for (; i < length && text[i] != ' '; ++i) {
+        switch (text[i]) {
+            case 'K': p.castling_K = 1; break;
+            case 'Q': p.castling_Q = 1; break;
+            case 'k': p.castling_k = 1; break;
+            case 'q': p.castling_q = 1; break;
+            default: break;
+        }
+    }
+    while (i < length && text[i] == ' ') ++i;
+    if (i < length && text[i] != '-') {
+        p.taking_passage_yes = 1;
+        p.taking_passage_x = file_of(text[i]);
+        p.taking_passage_y = i + 1 < length ? rank_of(text[i + 1]) : 255;
+    }
+
+    if (!playable(p)) return false;
+    drop_impossible_castling(p);
+    drop_impossible_passant(p);
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "board/captures.h"
+
+#include "board/attacks.h"
+#include "board/side.h"
+
+namespace {
+
+constexpr int32_t special_key = 110000;  // promotions and en passant go before every capture
+
+template <Colour C>
+inline void generate_captures(MoveList& list, const Position& p) {
+    using S = Side<C>;
+    const Bitboard* pieces = p.*S::own_pieces;
+    const uint8_t* victims = p.*S::their_names;
+    const Bitboard enemy = p.*S::their_all;
+    const Bitboard occupied = p.all_piece;
+    const Bitboard* pawn_attack = C == WHITE ? pawn_attack_white : pawn_attack_black;
+    Move* move = list.move;
+    int32_t* key = list.sort_key;
+    uint8_t n = 0;  // wraps with the 8-bit counts, so writes stay inside the list
+
+    auto append = [&](Move m, int32_t k) {
+        move[n] = m;
+        key[n] = k;
+        ++n;
+    };
+
+    for (Bitboard pawns = pieces[PAWN]; pawns; pawns &= pawns - 1) {
+        const int f = bit_scan_forward(pawns);
+        if (f < S::promotion_from_low || f > S::promotion_from_low + 7) {
+            for (Bitboard t = pawn_attack[f] & enemy; t; t &= t - 1) {
+                const int to = bit_scan_forward(t), victim = victims[to];
+                append(pack_move(victim, kind_capture, f, to, PAWN), 10 * victim - PAWN);
+            }
+        } else {
+            const int push = f + S::forward;
+            if (!(occupied & square_bit[push]))
+                for (int promoted = QUEEN; promoted >= KNIGHT; --promoted)
+                    append(pack_move(0, kind_promotion + promoted, f, push, PAWN), special_key);
+            for (Bitboard t = pawn_attack[f] & enemy; t; t &= t - 1) {
+                const int to = bit_scan_forward(t), victim = victims[to];
+                for (int promoted = QUEEN; promoted >= KNIGHT; --promoted)
+                    append(pack_move(victim, kind_capture_promotion + promoted, f, to, PAWN), special_key);
+            }
+        }
+        if (p.taking_passage_yes && f >= S::passant_from_low && f <= S::passant_from_low + 7) {
+            const int t = p.taking_passage_x + 8 * p.taking_passage_y;
+            const int file = f & 7;
+            bool reachable;
+            if constexpr (C == WHITE)
+                reachable = (t == f + 9 && file != 7) || (t == f + 7 && file != 0);
+            else
+                reachable = (t == f - 9 && file != 0) || (t == f - 7 && file != 7);
+            if (reachable) append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), special_key);
+        }
+    }
+
+    auto targets = [&](int type, auto attacks) {
+        for (Bitboard from = pieces[type]; from; from &= from - 1) {
+            const int f = bit_scan_forward(from);
+            for (Bitboard t = attacks(f) & enemy; t; t &= t - 1) {
+                const int to = bit_scan_forward(t), victim = victims[to];
+                append(pack_move(victim, kind_capture, f, to, type), 10 * victim - type);
+            }
+        }
+    };
+    targets(KNIGHT, [](int f) { return knight_attack[f]; });
+    targets(BISHOP, [&](int f) { return bishop_attacks(f, occupied); });
+    targets(ROOK, [&](int f) { return rook_attacks(f, occupied); });
+    targets(QUEEN, [&](int f) { return bishop_attacks(f, occupied) | rook_attacks(f, occupied); });
+
+    // Only the lowest king: a position has one.
+    if (pieces[KING]) {
+        const int k = bit_scan_forward(pieces[KING]);
+        for (Bitboard t = king_attack[k] & enemy; t; t &= t - 1) {
+            const int to = bit_scan_forward(t), victim = victims[to];
+            append(pack_move(victim, kind_capture, k, to, KING), 10 * victim - KING);
+        }
+    }
+    list.capture_count = n;
+    list.move_count = n;
+}
+
+}  // namespace
+
+void generate_captures_white(MoveList& list, const Position& position) { generate_captures<WHITE>(list, position); }
+void generate_captures_black(MoveList& list, const Position& position) { generate_captures<BLACK>(list, position); }
