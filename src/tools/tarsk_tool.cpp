@@ -2,9 +2,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/msvcrt_rand.h"
 #include "tools/tool_commands.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--msvcrt-keys") == 0) {
+        tool_msvcrt_keys = true;
+        --argc;
+        ++argv;
+    }
     if (argc >= 2) {
         if (std::strcmp(argv[1], "perft") == 0) return perft_tool(argc - 2, argv + 2, false);
         if (std::strcmp(argv[1], "divide") == 0) return perft_tool(argc - 2, argv + 2, true);
@@ -15,6 +21,7 @@ int main(int argc, char** argv) {
                  "usage: tarsk-tool perft [--check] D [FEN]\n"
                  "       tarsk-tool divide [--check] D FEN\n"
                  "       tarsk-tool eval [FEN]\n"
-                 "       tarsk-tool bench [D]\n");
+                 "       tarsk-tool bench [D]\n"
+                 "       tarsk-tool --msvcrt-keys bench [D]   (keys as the Windows build fills them)\n");
     return 2;
 }
