@@ -114,26 +114,32 @@ double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_k
     return (t / moves_to_go + 0.2 * inc) * 0.001 * 0.3333333333333333;
 }
 
-void go_command(const char* line) {
-    read_go_limits(line, go_limits);
+bool choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
     time_budget = -1;
-    if (go_limits.depth != 255) {
-        max_depth = go_limits.depth;
-    } else if (go_limits.infinite) {
+    if (limits.depth != 255) {
+        max_depth = limits.depth;
+    } else if (limits.infinite) {
         max_depth = 50;
-    } else if (go_limits.movetime != -1) {
+    } else if (limits.movetime != -1) {
         max_depth = 50;
-        time_budget = go_limits.movetime * 0.001;
-    } else if (go_limits.wtime != -1 || go_limits.btime != -1) {
+        time_budget = limits.movetime * 0.001;
+    } else if (limits.wtime != -1 || limits.btime != -1) {
         max_depth = 50;
-        time_budget = clock_budget(go_limits, position.colour_move, game_key_count);
+        time_budget = clock_budget(limits, colour_move, game_key_count);
     } else {
-        Transposition_table::free_hash_table();
-        fatal_exit("Tarsk: illegal go command. I am terminated.");
+        return false;
     }
     // The per-ply tables end at MAX_PLY.
     if (max_depth > MAX_PLY) max_depth = MAX_PLY;
+    return true;
+}
 
+void go_command(const char* line) {
+    read_go_limits(line, go_limits);
+    if (!choose_limits(go_limits, position.colour_move, game_key_count)) {
+        Transposition_table::free_hash_table();
+        fatal_exit("Tarsk: illegal go command. I am terminated.");
+    }
     if (!position_valid) {
         write_line("bestmove a1a1");
         return;

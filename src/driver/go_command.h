@@ -22,4 +22,6 @@ extern double hard_time_limit;  // seconds; not above 0 means none
 void read_go_limits(const char* line, GoLimits& limits);
 // The clock formula for the side to move.
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+// The limit rules: sets max_depth and time_budget; false when the line sets no limit.
+bool choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
 void go_command(const char* line);

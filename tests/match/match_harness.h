@@ -1,0 +1,33 @@
+// Plays Tarsk against a UCI opponent over pipes, keeping the clocks as a GUI does;
+// Stockfish referees: legal moves, check, and the end of the game.
+#pragma once
+#include <string>
+#include <vector>
+
+struct MatchSettings {
+    std::string tarsk_path;
+    std::string opponent_path;
+    std::vector<std::string> opponent_options;  // "setoption ..." lines
+    int time_ms = 2000;
+    int increment_ms = 100;
+    int ply_cap = 300;  // adjudicated a draw there, to bound the test's length
+};
+
+struct GameRecord {
+    int round = 0;
+    bool tarsk_white = true;
+    std::vector<std::string> opening;
+    std::vector<std::string> moves;  // coordinate notation, opening included
+    std::vector<std::string> san;    // the same moves for the PGN
+    std::string result = "*";        // "1-0", "0-1", "1/2-1/2", "*"
+    std::string termination;
+    std::string failure;  // what Tarsk did wrong; empty when it played cleanly
+};
+
+GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,
+                     bool tarsk_white);
+std::string game_pgn(const GameRecord& game);
+// Standard algebraic notation of `move` in the position `fen`, without check marks.
+std::string san_of(const std::string& fen, const std::string& move, const std::vector<std::string>& legal);
+// Whether the pieces of the FEN can never mate (bare kings, or one minor piece).
+bool insufficient_material(const std::string& fen);

@@ -1,0 +1,87 @@
+// Tarsk against a weakened Stockfish at 2 s + 0.1 s: any illegal move, crash,
+// missing or late bestmove, or consistency message fails the match.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "match_harness.h"
+#include "support/stockfish_oracle.h"
+
+namespace {
+
+const std::vector<std::vector<std::string>> openings = {
+    {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5"},                          // Italian
+    {"e2e4", "c7c5", "g1f3", "d7d6", "d2d4", "c5d4", "f3d4", "g8f6", "b1c3"},  // Sicilian
+    {"d2d4", "d7d5", "c2c4", "e7e6", "b1c3", "g8f6"},                          // Queen's Gambit
+    {"e2e4", "e7e6", "d2d4", "d7d5", "b1c3", "f8b4"},                          // French
+    {"d2d4", "g8f6", "c2c4", "g7g6", "b1c3", "f8g7", "e2e4", "d7d6"},          // King's Indian
+    {"c2c4", "e7e5", "b1c3", "g8f6", "g2g3", "d7d5", "c4d5", "f6d5"},          // English
+};
+
+TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
+    if (!StockfishOracle::installed()) GTEST_SKIP() << "no Stockfish at " << STOCKFISH_PATH;
+    MatchSettings settings;
+    settings.tarsk_path = TARSK_ENGINE_PATH;
+    settings.opponent_path = STOCKFISH_PATH;
+    settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16",
+                                 "setoption name Skill Level value 2"};
+
+    // Three games at a time: one engine thinks per game, so three cores stay busy.
+    std::vector<GameRecord> games(openings.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 3; ++w)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < games.size(); i = next++)
+                games[i] = play_game(settings, int(i + 1), openings[i], i % 2 == 0);
+        });
+    for (std::thread& worker : workers) worker.join();
+
+    std::string path = std::string(TARSK_BUILD_DIR) + "/match_games.pgn";
+    std::ofstream pgn(path);
+    double tarsk_score = 0;
+    for (const GameRecord& game : games) {
+        pgn << game_pgn(game);
+        EXPECT_TRUE(game.failure.empty()) << "round " << game.round << ": " << game.failure;
+        bool tarsk_won = game.result == (game.tarsk_white ? "1-0" : "0-1");
+        tarsk_score += tarsk_won ? 1 : game.result == "1/2-1/2" ? 0.5 : 0;
+        std::printf("round %d: %s %s (%s), %zu plies\n", game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk",
+                    game.result.c_str(), game.termination.c_str(), game.moves.size());
+    }
+    std::printf("Tarsk scored %.1f of %zu; games in %s\n", tarsk_score, games.size(), path.c_str());
+}
+
+// The PGN writer's notation, so a replayed failure reads right.
+TEST(Match, StandardAlgebraicNotation) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        std::vector<std::string> legal;  // only the moves that matter for disambiguation
+        const char* san;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "g1f3", {"g1f3", "g1h3"}, "Nf3"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", {"e1g1"}, "O-O"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", {"e8c8"}, "O-O-O"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", {"e5d6"}, "exd6"},
+        {"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8n", {"b7b8n"}, "b8=N"},
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "a1d1", {"a1d1", "h1d1"}, "Rad1"},
+        {"4k3/8/8/8/R7/8/8/R3K3 w - - 0 1", "a1a3", {"a1a3", "a4a3"}, "R1a3"},
+        {"4k3/8/8/8/8/2N1N3/8/2N1K3 w - - 0 1", "c3d5", {"c3d5", "e3d5"}, "Ncd5"},
+        {"4k3/8/8/8/8/2N1N3/8/2N1K3 w - - 0 1", "c1d3", {"c1d3", "c3d1", "e3d1"}, "Nd3"},
+        {"4k3/8/8/8/8/2N1N3/8/2N1K3 w - - 0 1", "c3d1", {"c1d3", "c3d1", "e3d1"}, "Ncd1"},
+        {"4k3/8/8/8/8/Q1Q5/8/Q3K3 w - - 0 1", "a3b2", {"a3b2", "c3b2", "a1b2"}, "Qa3b2"},
+        {"4k3/8/8/3p4/4Q3/8/8/4K3 w - - 0 1", "e4d5", {"e4d5"}, "Qxd5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(san_of(c.fen, c.move, c.legal), c.san) << c.fen << " " << c.move;
+}
+
+TEST(Match, InsufficientMaterial) {
+    EXPECT_TRUE(insufficient_material("8/8/4k3/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_TRUE(insufficient_material("8/8/4k3/8/8/8/8/4KB2 w - - 0 1"));
+    EXPECT_FALSE(insufficient_material("8/8/4k3/8/8/8/8/3NKB2 w - - 0 1"));
+    EXPECT_FALSE(insufficient_material("8/8/4k3/8/8/8/7p/4K3 w - - 0 1"));
+}
+
+}  // namespace
