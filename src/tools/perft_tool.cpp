@@ -78,7 +78,10 @@ int perft_tool(int argc, char** argv, bool divide) {
     ++a;
     // The FEN may come as one argument or as its space-separated fields.
     std::string fen;
-    for (; a < argc; ++a) fen += (fen.empty() ? "" : " ") + std::string(argv[a]);
+    for (; a < argc; ++a) {
+        if (!fen.empty()) fen += ' ';
+        fen += argv[a];
+    }
 
     init_attack_tables();
     init_zobrist_keys();
