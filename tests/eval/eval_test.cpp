@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstring>
 #include <string>
 
 #include "board/attacks.h"
+#include "driver/parse_fen.h"
 
 namespace {
 
@@ -15,29 +14,15 @@ class EvalTest : public ::testing::Test {
     static void SetUpTestSuite() { init_attack_tables(); }
 };
 
-// Places the pieces of a FEN's first field; material as the go command counts it.
+// Material as the go command counts it: the FEN reader leaves it 0.
 Position board(const char* fen) {
     Position p{};
-    int square = 56;
-    for (const char* c = fen; *c != '\0' && *c != ' '; ++c) {
-        if (*c == '/') {
-            square -= 16;
-        } else if (std::isdigit(static_cast<unsigned char>(*c))) {
-            square += *c - '0';
-        } else {
-            const int type = int(std::strchr(" pnbrqk", std::tolower(*c)) - " pnbrqk");
-            const bool white = std::isupper(static_cast<unsigned char>(*c));
-            (white ? p.white_piece : p.black_piece)[type] |= square_bit[square];
-            (white ? p.white_name_from_coord : p.black_name_from_coord)[square] = uint8_t(type);
-            (white ? p.value_white_material : p.value_black_material) += material_value[type];
-            ++square;
-        }
+    const std::string line = std::string("position fen ") + fen + " w - - 0 1";
+    EXPECT_TRUE(parse_fen(p, line.c_str())) << fen;
+    for (int type = PAWN; type <= QUEEN; ++type) {
+        p.value_white_material = uint16_t(p.value_white_material + material_value[type] * pop_count(p.white_piece[type]));
+        p.value_black_material = uint16_t(p.value_black_material + material_value[type] * pop_count(p.black_piece[type]));
     }
-    for (int t = 1; t <= 6; ++t) {
-        p.all_white_piece |= p.white_piece[t];
-        p.all_black_piece |= p.black_piece[t];
-    }
-    p.all_piece = p.all_white_piece | p.all_black_piece;
     return p;
 }
 
@@ -88,14 +73,21 @@ TEST_F(EvalTest, ScoresInCentipawns) {
         {"4k3/8/8/8/8/4P3/4P3/4K3", from_board, 66, "e3 and e2 1141 each, doubled -158 = 2124"},
         {"4k3/8/8/8/4P3/4P3/4P3/4K3", from_board, 107, "e4 181 + 960 + 181, 2 x 1141, doubled once -158 = 3446"},
         {"4k3/4p3/4p3/8/8/8/8/4K3", from_board, -66, "mirror: -2282 + 158 = -2124"},
-
-        {"8/8/8/8/8/8/8/4K3", from_board, -25, "no black king, no black king term: Ke1 -802"},
     };
     for (const EvalCase& c : cases) {
         Position p = board(c.fen);
         if (c.material != from_board) p.value_white_material = p.value_black_material = uint16_t(c.material);
         EXPECT_EQ(p.eval(), c.expected) << c.fen << "  (" << c.working << ")";
     }
+}
+
+TEST_F(EvalTest, MissingKingGetsNoKingTerm) {
+    Position p = board("4k3/8/8/8/8/8/8/4K3");
+    p.black_piece[KING] = 0;
+    p.black_name_from_coord[60] = 0;
+    p.all_black_piece = 0;
+    p.all_piece = p.all_white_piece;
+    EXPECT_EQ(p.eval(), -25) << "Ke1 -802 alone";
 }
 
 TEST_F(EvalTest, PhaseReadsTheUnsignedMaterialFields) {
