@@ -6,13 +6,13 @@
 
 #include "board/attacks.h"
 #include "board/output.h"
-#include "board/zobrist.h"
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
 #include "search/search_state.h"
 #include "tools/bench_positions.h"
+#include "tools/msvcrt_rand.h"
 #include "tools/tool_commands.h"
 
 namespace {
@@ -33,7 +33,7 @@ int bench_tool(int argc, char** argv) {
 
     init_attack_tables();
     Transposition_table::allocate_default_hash_table();
-    init_zobrist_keys();
+    init_tool_zobrist_keys();
 
     char go_line[32];
     std::snprintf(go_line, sizeof go_line, "go depth %d", depth);
