@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "support/engine_faults.h"
 #include "support/engine_process.h"
 #include "support/stockfish_oracle.h"
 
@@ -39,27 +40,15 @@ std::vector<std::string> pv_of(const std::string& info) {
     return at == std::string::npos ? std::vector<std::string>{} : split_words(info.substr(at + 4));
 }
 
-// A stopped root search keeps going with zero scores, so its own score check may
-// fire; that message alone is expected then.
-void expect_no_fault_lines(const std::vector<std::string>& lines, bool stopped = false) {
-    for (const std::string& line : lines) {
-        if (stopped && (line == "ERROR white value (search_root)" || line == "ERROR black value (search_root)"))
-            continue;
-        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
-        EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
-        EXPECT_EQ(line.find("white test_"), std::string::npos) << line;
-    }
-}
-
 // The bestmove and every pv move are legal, as Stockfish sees them.
-void expect_legal(StockfishOracle& oracle, const std::string& position, const Reply& reply, bool stopped = false) {
+void expect_legal(StockfishOracle& oracle, const std::string& position, const Reply& reply) {
     ASSERT_FALSE(reply.bestmove.empty()) << "no bestmove";
     EXPECT_TRUE(oracle.is_legal(position, reply.bestmove)) << reply.bestmove << " in " << position;
     for (const std::string& info : reply.info) {
         std::string failure;
         EXPECT_TRUE(oracle.line_is_legal(position, pv_of(info), failure)) << failure << "\n" << info;
     }
-    expect_no_fault_lines(reply.lines, stopped);
+    EXPECT_EQ(first_fault_line(reply.lines), "");
 }
 
 class GoTranscript : public testing::Test {
@@ -134,7 +123,7 @@ TEST_F(GoTranscript, MatedAndStalematedRootsAnswerNoMove) {
             EXPECT_NE(info.find(c.score), std::string::npos) << info;
             EXPECT_TRUE(pv_of(info).empty()) << info;
         }
-        expect_no_fault_lines(reply.lines);
+        EXPECT_EQ(first_fault_line(reply.lines), "");
     }
 }
 
@@ -152,7 +141,7 @@ TEST_F(GoTranscript, StopDuringInfiniteAnswersTheLastCompletedIteration) {
     engine.send("stop");
     Reply reply = collect(engine);
     reply.info.insert(reply.info.begin(), before.back());
-    expect_legal(oracle, MIDDLEGAME, reply, true);
+    expect_legal(oracle, MIDDLEGAME, reply);
     EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
     // The engine is idle again and answers the next command.
     engine.send("isready");
@@ -179,7 +168,7 @@ TEST_F(GoTranscript, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
     EXPECT_EQ(lines.back(), "readyok ");
     for (const std::string& line : lines) EXPECT_NE(line.rfind("bestmove", 0), 0u) << "the search ended: " << line;
     engine.send("stop");
-    expect_legal(oracle, MIDDLEGAME, collect(engine), true);
+    expect_legal(oracle, MIDDLEGAME, collect(engine));
 }
 
 TEST_F(GoTranscript, EndOfInputDuringASearchLetsItFinish) {

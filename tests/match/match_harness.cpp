@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "support/engine_faults.h"
 #include "support/engine_process.h"
 #include "support/stockfish_oracle.h"
 
@@ -28,11 +29,6 @@ bool handshake(Player& player, const std::vector<std::string>& options) {
     player.process.send("ucinewgame");
     player.process.send("isready");
     return player.process.read_until("readyok", lines, SETUP_TIMEOUT);
-}
-
-bool is_fault_line(const std::string& line) {
-    return line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos ||
-           line.find("white test_") != std::string::npos;
 }
 
 // Board, side, castling and en passant: the part of a FEN that repetition compares.
@@ -187,8 +183,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             double used_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (mover.is_tarsk) {
                 mover.log.insert(mover.log.end(), lines.begin(), lines.end());
-                for (const std::string& line : lines)
-                    if (is_fault_line(line) && game.failure.empty()) game.failure = "fault line: " + line;
+                std::string fault = first_fault_line(lines);
+                if (!fault.empty()) game.failure = "fault line: " + fault + " after " + position + tarsk_tail(mover);
             }
             if (!answered) {
                 if (!mover.is_tarsk) {
@@ -228,6 +224,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         if (!game.failure.empty()) break;
     }
     if (game.san.size() < game.moves.size()) game.san.push_back(pending_san);
+    if (!game.failure.empty() && game.termination.empty()) game.termination = "Tarsk fault";
     if (game.failure.empty()) {
         tarsk.process.send("quit");
         if (tarsk.process.wait_exit(SETUP_TIMEOUT) != 1) game.failure = "Tarsk did not end with status 1 on quit";
