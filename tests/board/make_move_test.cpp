@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "board/board_fixture.h"
+#include "board/captures.h"
+#include "board/make_move.h"
+#include "board/quiet_moves.h"
+#include "board/self_test.h"
+#include "board/zobrist.h"
+
+namespace {
+
+struct Played {
+    MoveList list;
+    uint8_t index;
+};
+
+// Finds the move from-to of the given kind among the side to move's moves and makes it at ply 0.
+Played play(Position& p, int from, int to, int kind) {
+    Played played{};
+    const bool white = p.colour_move;
+    if (white) {
+        generate_captures_white(played.list, p);
+        generate_quiet_white(played.list, p);
+    } else {
+        generate_captures_black(played.list, p);
+        generate_quiet_black(played.list, p);
+    }
+    for (int i = 0; i < played.list.move_count; ++i) {
+        const Move m = played.list.move[i];
+        if (move_from(m) == from && move_to(m) == to && move_kind(m) == kind) {
+            played.index = static_cast<uint8_t>(i);
+            white ? make_move_white(p, played.list.move, played.index, 0)
+                  : make_move_black(p, played.list.move, played.index, 0);
+            return played;
+        }
+    }
+    ADD_FAILURE() << "no move " << from << "-" << to << " kind " << kind;
+    return played;
+}
+
+void take_back(Position& p, const Played& played) {
+    p.colour_move ? unmake_move_black(p, played.list.move, played.index, 0)
+                  : unmake_move_white(p, played.list.move, played.index, 0);
+}
+
+}  // namespace
+
+TEST(MakeMove, EveryKindKeepsKeyAndUnmakeExact) {
+    struct Case {
+        const char* fen;
+        int from, to, kind;
+    } cases[] = {
+        {start_fen, 12, 28, kind_quiet},                                           // double step
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 51, 35, kind_quiet},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 7, 63, kind_capture},             // rook takes rook in the corner
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 56, 0, kind_capture},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 2, kind_castling_long},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 6, kind_castling_short},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 60, 58, kind_castling_long},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 60, 62, kind_castling_short},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 5, kind_quiet},                // king loses both rights
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 36, 43, kind_taking_passage},
+        {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 28, 19, kind_taking_passage},
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 48, 56, 13},
+        {"1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 48, 57, 25},
+        {"4k3/8/8/8/8/8/p7/1R2K3 b - - 0 1", 8, 1, 22},
+        {"r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1", 49, 56, 24},                          // promotion takes a corner rook
+    };
+    for (const auto& c : cases) {
+        Position p = position_from_fen(c.fen);
+        compute_hash_key(p);
+        const Position before = p;
+        const Played played = play(p, c.from, c.to, c.kind);
+        EXPECT_EQ(p.hash_key, before.hash_key) << c.fen;  // make leaves the key alone
+        update_hash_key(p, before.colour_move, played.index, played.list.move, undo_stack[0]);
+        Position fresh = p;
+        compute_hash_key(fresh);
+        EXPECT_EQ(p.hash_key, fresh.hash_key) << c.fen << " move " << c.from << "-" << c.to;
+        take_back(p, played);
+        p.hash_key = before.hash_key;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(report_position_differences(before, p), 0) << c.fen;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+}
+
+TEST(MakeMove, FieldsAfterTheMove) {
+    Position p = position_from_fen(start_fen);
+    play(p, 12, 28, kind_quiet);
+    EXPECT_EQ(p.taking_passage_yes, 1);
+    EXPECT_EQ(p.taking_passage_x, 4);
+    EXPECT_EQ(p.taking_passage_y, 2);
+    EXPECT_EQ(p.colour_move, 0);
+    const Played reply = play(p, 62, 45, kind_quiet);  // g8f6
+    EXPECT_EQ(p.taking_passage_yes, 0);
+    EXPECT_EQ(p.taking_passage_x, 4);  // stale coordinates stay
+    EXPECT_EQ(p.taking_passage_y, 2);
+    take_back(p, reply);
+    EXPECT_EQ(p.taking_passage_yes, 1);
+
+    p = position_from_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    play(p, 7, 63, kind_capture);
+    EXPECT_EQ(p.castling_K + p.castling_k, 0);
+    EXPECT_EQ(p.castling_Q + p.castling_q, 2);
+
+    p = position_from_fen("4k2b/8/8/8/8/8/8/4K2R w Kk - 0 1");
+    p.castling_k = 1;  // kept on purpose: a bishop taken on h8 costs no right
+    play(p, 7, 63, kind_capture);
+    EXPECT_EQ(p.castling_k, 1);
+
+    p = position_from_fen("1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    play(p, 48, 57, 25);
+    EXPECT_EQ(p.value_white_material, 1168);
+    EXPECT_EQ(p.value_black_material, static_cast<uint16_t>(-423));
+    EXPECT_EQ(p.white_name_from_coord[57], QUEEN);
+
+    p = position_from_fen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    const Played ep = play(p, 36, 43, kind_taking_passage);
+    EXPECT_EQ(p.black_name_from_coord[35], 0);
+    EXPECT_EQ(p.value_black_material, static_cast<uint16_t>(-100));
+    take_back(p, ep);
+    EXPECT_EQ(p.black_name_from_coord[35], PAWN);
+
+    p = position_from_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    play(p, 4, 6, kind_castling_short);
+    EXPECT_EQ(p.white_name_from_coord[6], KING);
+    EXPECT_EQ(p.white_name_from_coord[5], ROOK);
+    EXPECT_EQ(p.white_name_from_coord[7], 0);
+    EXPECT_EQ(p.castling_K + p.castling_Q, 0);
+    EXPECT_EQ(p.castling_k + p.castling_q, 2);
+}
