@@ -38,6 +38,14 @@ protected:
         EXPECT_TRUE(position_valid) << fen;
         Transposition_table::clear_hash_table();
         Transposition_table::advance_hash_age();
+        // The material sums are counted afresh by every go.
+        int white = 0, black = 0;
+        for (int type = PAWN; type <= QUEEN; ++type) {
+            white += material_value[type] * pop_count(position.white_piece[type]);
+            black += material_value[type] * pop_count(position.black_piece[type]);
+        }
+        position.value_white_material = uint16_t(white);
+        position.value_black_material = uint16_t(black);
         compute_hash_key(position);
         for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = uint64_t(i);
         key_stack[0] = position.hash_key;
