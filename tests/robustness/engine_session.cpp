@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr size_t longest_line = 65533;  // the command loop ends at a longer one
-constexpr int largest_go_depth = 3;     // keeps every input to milliseconds
+constexpr int largest_go_depth = 4;     // keeps every input to milliseconds
 constexpr int scratch_ply = 1;          // undo_stack slot for the harness's own moves
 
 int capture_fd = -1;
@@ -235,14 +236,16 @@ std::string scan_for_alarms(const std::string& out) {
 }
 
 // Any go line gets a small explicit depth: "depth" is found by its first occurrence,
-// so one placed first wins over whatever the rest of the line says.
+// so one placed first wins over whatever the rest of the line says. Bare kings keep
+// any depth: they reach the last ply of the tables in milliseconds.
 std::string tame_go(const std::string& line) {
     GoLimits limits{};
     read_go_limits(line.c_str(), limits);
-    if (limits.depth != 255 && limits.depth <= largest_go_depth) return line;
+    const bool bare_kings = position_valid && std::popcount(position.all_piece) <= 2;
+    if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
     unsigned mix = 0;
     for (unsigned char c : line) mix = mix * 31 + c;
-    return "go depth " + std::to_string(mix % (largest_go_depth + 1)) + " " + line.substr(2);
+    return "go depth " + std::to_string(mix % largest_go_depth) + " " + line.substr(2);
 }
 
 // Hash values cut to one digit 0-4 (a sign dropped), so no table beyond 4 MB is allocated.
