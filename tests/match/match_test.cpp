@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -20,6 +21,12 @@ const std::vector<std::vector<std::string>> openings = {
     {"c2c4", "e7e5", "b1c3", "g8f6", "g2g3", "d7d5", "c4d5", "f6d5"},          // English
 };
 
+// The long run (scripts/long_run.sh) sets these; the defaults keep CTest's run short.
+int env_or(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
 TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     if (!StockfishOracle::installed()) GTEST_SKIP() << "no Stockfish at " << STOCKFISH_PATH;
     MatchSettings settings;
@@ -27,15 +34,18 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     settings.opponent_path = STOCKFISH_PATH;
     settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16",
                                  "setoption name Skill Level value 2"};
+    settings.time_ms = env_or("TARSK_MATCH_TIME_MS", settings.time_ms);
+    settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
 
     // Three games at a time: one engine thinks per game, so three cores stay busy.
-    std::vector<GameRecord> games(openings.size());
+    std::vector<GameRecord> games(size_t(env_or("TARSK_MATCH_GAMES", int(openings.size()))));
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
-    for (int w = 0; w < 3; ++w)
+    for (int w = 0; w < env_or("TARSK_MATCH_PARALLEL", 3); ++w)
         workers.emplace_back([&] {
             for (size_t i = next++; i < games.size(); i = next++)
-                games[i] = play_game(settings, int(i + 1), openings[i], i % 2 == 0);
+                games[i] = play_game(settings, int(i + 1), openings[i % openings.size()],
+                                     (i + i / openings.size()) % 2 == 0);
         });
     for (std::thread& worker : workers) worker.join();
 
