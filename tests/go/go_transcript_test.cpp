@@ -1,8 +1,6 @@
 // The go command end to end: the real engine on pipes, every move judged by Stockfish.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "support/engine_faults.h"
 #include "support/engine_process.h"
 #include "support/stockfish_oracle.h"
@@ -40,6 +38,31 @@ std::vector<std::string> pv_of(const std::string& info) {
     return at == std::string::npos ? std::vector<std::string>{} : split_words(info.substr(at + 4));
 }
 
+bool is_number(const std::string& word, bool may_be_negative = false) {
+    size_t start = may_be_negative && word.size() > 1 && word[0] == '-' ? 1 : 0;
+    return word.size() > start && word.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+bool is_move(const std::string& word) {
+    return (word.size() == 4 || (word.size() == 5 && std::string("nbrq").find(word[4]) != std::string::npos)) &&
+           word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' && word[2] >= 'a' &&
+           word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
+}
+
+// "info  depth D seldepth L score cp S nodes N nps R time T pv M M ... " with a cp score.
+bool is_progress_line(const std::string& line, int depth) {
+    std::string head = "info  depth " + std::to_string(depth) + " seldepth ";
+    if (line.rfind(head, 0) != 0 || line.back() != ' ' || line.find("  ", 5) != std::string::npos) return false;
+    std::vector<std::string> w = split_words(line.substr(head.size()));
+    if (w.size() < 12 || !is_number(w[0]) || w[1] != "score" || w[2] != "cp" || !is_number(w[3], true) ||
+        w[4] != "nodes" || !is_number(w[5]) || w[6] != "nps" || !is_number(w[7]) || w[8] != "time" ||
+        !is_number(w[9]) || w[10] != "pv")
+        return false;
+    for (size_t i = 11; i < w.size(); ++i)
+        if (!is_move(w[i])) return false;
+    return std::stoul(w[0]) == w.size() - 11;  // seldepth is the length of the line
+}
+
 // The bestmove and every pv move are legal, as Stockfish sees them.
 void expect_legal(StockfishOracle& oracle, const std::string& position, const Reply& reply) {
     ASSERT_FALSE(reply.bestmove.empty()) << "no bestmove";
@@ -63,14 +86,10 @@ protected:
 TEST_F(GoTranscript, DepthOneWritesOneProgressLineThenTheBestMove) {
     Reply reply = go(engine, STARTPOS, "go depth 1");
     ASSERT_EQ(reply.lines.size(), 2u);
-    const std::regex progress(
-        "info  depth 1 seldepth [0-9]+ score cp -?[0-9]+ nodes [0-9]+ nps [0-9]+ time [0-9]+ pv ([a-h][1-8]){2} "
-        "(([a-h][1-8]){2}[nbrq]? )*");
-    EXPECT_TRUE(std::regex_match(reply.lines[0], progress)) << reply.lines[0];
+    EXPECT_TRUE(is_progress_line(reply.lines[0], 1)) << reply.lines[0];
     std::vector<std::string> pv = pv_of(reply.lines[0]);
     ASSERT_FALSE(pv.empty());
     EXPECT_EQ(reply.bestmove, pv[0]);
-    EXPECT_EQ(reply.lines[0].find(" seldepth " + std::to_string(pv.size()) + " "), 13u);
     expect_legal(oracle, STARTPOS, reply);
 }
 
@@ -78,7 +97,7 @@ TEST_F(GoTranscript, DeeperSearchReportsEveryDepthAndAnswersItsLastLine) {
     Reply reply = go(engine, MIDDLEGAME, "go depth 5");
     ASSERT_EQ(reply.info.size(), 5u);
     for (size_t d = 0; d < 5; ++d)
-        EXPECT_EQ(reply.info[d].rfind("info  depth " + std::to_string(d + 1) + " ", 0), 0u) << reply.info[d];
+        EXPECT_TRUE(is_progress_line(reply.info[d], int(d + 1))) << reply.info[d];
     EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
     expect_legal(oracle, MIDDLEGAME, reply);
 }
