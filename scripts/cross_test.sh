@@ -171,6 +171,20 @@ expect_fast_rates() {  # timeout: until "bestmove", every iteration timed at the
     return 1
 }
 
+expect_timed_search() {  # budget ms, timeout: ends on its own; its last iteration is over the budget and no
+    local budget=$1 start=$SECONDS last=-1  # longer than the wall time (catches a wrong clock rate)
+    while expect '^(info  depth |bestmove)' "$2"; do
+        if [[ $line == bestmove* ]]; then
+            local wall=$(( (SECONDS - start + 1) * 1000 ))
+            (( last > budget && last <= wall )) && return 0
+            echo "  (last iteration took $last ms: budget $budget ms, wall clock at most $wall ms)"
+            return 1
+        fi
+        [[ $line =~ \ time\ ([0-9]+)\  ]] && last=${BASH_REMATCH[1]}
+    done
+    return 1
+}
+
 finish_program() {  # expected exit status, timeout: output must end and the status agree
     local expected=$1 deadline=$((SECONDS + $2))
     close_input 2>/dev/null
@@ -213,6 +227,7 @@ check_transcript() {  # label, engine command...
         send isready && step "isready" expect '^readyok $' 30 &&
         send "position startpos" && send "go depth 3" &&
         step "fast iterations report nps = 100 x nodes" expect_fast_rates 60 &&
+        send "go movetime 200" && step "go movetime 200 ends on the clock" expect_timed_search 200 120 &&
         send "go infinite" &&
         step "search goes on past $SEARCH_NODES nodes with no input" expect_search_nodes "$SEARCH_NODES" 300 &&
         send isready && step "isready during the search" expect '^readyok $' 60 '^bestmove' &&
