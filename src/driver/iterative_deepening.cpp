@@ -47,7 +47,7 @@ bool write_progress(const Position& position, uint8_t depth, double elapsed, uin
     int used = std::snprintf(line, sizeof line,
                              "info  depth %u seldepth %d%s nodes %" PRIu64 " nps %" PRId32 " time %" PRId64 " pv ",
                              static_cast<unsigned>(depth), length, score_part, nodes, nps, milliseconds);
-    for (int i = 0; i < length && i < PLY_TABLE_SIZE; ++i) {
+    for (int i = 0; i < length && i < PLY_TABLE_SIZE && used + 7 < int(sizeof line); ++i) {
         char text[6];
         move_text(best_line.moves[i], text);
         used += std::snprintf(line + used, sizeof line - used, "%s ", text);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/go_command.h"
+#include "driver/poll_input.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ const LimitCase limit_cases[] = {
     {"go movetime 1000", 1, 0, true, 50, 1.0},
     {"go movetime 1000 wtime 5000 btime 5000", 1, 0, true, 50, 1.0},
     {"go movetime 4294968296", 1, 0, true, 50, 1.0},  // low 32 bits
+    {"go depth 5", 1, 0, true, 5, -1},                 // no budget left over from the line before
     {"go movetime -1", 1, 0, false, 0, -1},
     {"go wtime 60000 btime 60000", 1, 0, true, 50, 1000 * 0.001 * THIRD},
     {"go wtime 60000 btime 60000", 1, 2, true, 50, 60000.0 / 59 * 0.001 * THIRD},
@@ -89,5 +91,7 @@ TEST(GoLimits, ClockBudgetUsesTheSideToMove) {
     EXPECT_NEAR(clock_budget(limits, 0, 41), (90000.0 / 40 + 400) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 255), (90000.0 / 20 + 400) * 0.001 * THIRD, 1e-12);
 }
+
+TEST(GoLimits, ElapsedTimeHasAFloor) { EXPECT_EQ(seconds_since(clock()), 0.01); }
 
 }  // namespace
