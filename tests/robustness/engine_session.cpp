@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -248,21 +249,16 @@ std::string tame_go(const std::string& line) {
     return "go depth " + std::to_string(mix % largest_go_depth) + " " + line.substr(2);
 }
 
-// Hash values cut to one digit 0-4 (a sign dropped), so no table beyond 4 MB is allocated.
+// Hash values above 4 MB are cut to their last digit mod 5 (read as the engine reads
+// them), so the fuzzer never allocates a large table.
 std::string tame_setoption(const std::string& line) {
     size_t at = line.find("Hash value");
     if (at == std::string::npos || at + 11 > line.size()) return line;
-    std::string head = line.substr(0, at + 11), tail = line.substr(at + 11);
-    size_t i = 0;
-    while (i < tail.size() && (tail[i] == ' ' || (tail[i] >= '\t' && tail[i] <= '\r'))) ++i;
-    while (i < tail.size() && (tail[i] == '-' || tail[i] == '+')) tail.erase(i, 1);
-    if (i < tail.size() && tail[i] >= '0' && tail[i] <= '9') {
-        tail[i] = char('0' + (tail[i] - '0') % 5);
-        size_t digits = i + 1;
-        while (digits < tail.size() && tail[digits] >= '0' && tail[digits] <= '9') ++digits;
-        tail.erase(i + 1, digits - i - 1);
-    }
-    return head + tail;
+    const char* value = line.c_str() + at + 11;
+    char* end = nullptr;
+    const uint16_t megabytes = uint16_t(std::strtoll(value, &end, 10));
+    if (megabytes <= 4) return line;
+    return line.substr(0, at + 11) + std::to_string(megabytes % 5) + end;
 }
 
 std::string handle_one(const std::string& raw) {
