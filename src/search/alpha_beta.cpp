@@ -145,37 +145,27 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     }
 
     MoveList list;
-    generate_sorted<C>(list, position);
-    const int captures_end = list.capture_count;
-    const int moves_end = list.move_count;
-    if (killer_1[ply] != 0) {
-        const int at = find_move(list, killer_1[ply], captures_end, moves_end);
-        if (at > captures_end) move_forward(list, at, captures_end);
-    }
-    if (killer_2[ply] != 0) {
-        const int at = find_move(list, killer_2[ply], captures_end + 1, moves_end);
-        if (at > captures_end + 1) move_forward(list, at, captures_end + 1);
-    }
-    hash_move_first(list, Transposition_table::look_hash_move(entry_key));
+    S::captures(list, position);
+    S::quiets(list, position);
+    MovePicker picker(list, Transposition_table::look_hash_move(entry_key), killer_1[ply], killer_2[ply]);
 
     int32_t best = -S::sign * BEST_START;
     bool legal_seen = false;
     bool raised = false;
-    int best_index = 0;
+    Move best_move = 0;
     PVLine line;
 
-    for (int i = 0; i < moves_end; ++i) {
-        const uint8_t index = uint8_t(i);
-        if (!make_legal<C>(position, list, index, ply)) continue;
+    int i = 0;
+    for (Move m = picker.next(); m != 0; m = picker.next(), ++i) {
+        if (!make_legal<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
 
-        const Move m = list.move[i];
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
         if (pv_node) current_line[ply] = m;
-        update_hash_key(position, C, index, list.move, undo_stack[ply]);
+        update_hash_key(position, C, 0, &m, undo_stack[ply]);
         key_stack[ply + 1] = position.hash_key;
 
         const uint8_t child_ply = uint8_t(ply + 1);
@@ -201,14 +191,14 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             }
         }
 
-        S::unmake(position, list.move, index, ply);
+        S::unmake(position, &m, 0, ply);
         position.hash_key = entry_key;
         legal_seen = true;
 
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {
             best = v;
-            best_index = i;
+            best_move = m;
         } else if (at_least<C>(v, their)) {
             // Only ordinary captures are ordered without killers and history.
             if (kind != kind_capture) {
@@ -218,14 +208,14 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
                 }
                 raise_history<C>(m, remaining);
             }
-            Transposition_table::save_hash(index, entry_key, list.move, v, S::bound_cutoff, ply, depth);
+            Transposition_table::save_hash(0, entry_key, &m, v, S::bound_cutoff, ply, depth);
             return v;
         } else {
             if (pv_node) PV_save::copy_pv_best(line);
             own = v;
             raised = true;
             best = v;
-            best_index = i;
+            best_move = m;
         }
     }
 
@@ -236,10 +226,10 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     }
     if (raised) {
         if (pv_node) PV_save::set_pv_best(line);
-        Transposition_table::save_hash(uint8_t(best_index), entry_key, list.move, own, S::bound_exact, ply, depth);
+        Transposition_table::save_hash(0, entry_key, &best_move, own, S::bound_exact, ply, depth);
         return best;
     }
-    Transposition_table::save_hash(uint8_t(best_index), entry_key, list.move, best, S::bound_no_gain, ply, depth);
+    Transposition_table::save_hash(0, entry_key, &best_move, best, S::bound_no_gain, ply, depth);
     return best;
 }
 

@@ -2,20 +2,23 @@
 #pragma once
 #include "board/position.h"
 
-// Entries [first, end) by sort_key descending; equal keys keep the order the exchanges leave.
-inline void exchange_sort(MoveList& list, int first, int end) {
-    for (int i = first; i < end; ++i) {
-        for (int j = i + 1; j < end; ++j) {
-            if (list.sort_key[i] < list.sort_key[j]) {
-                Move m = list.move[i];
-                list.move[i] = list.move[j];
-                list.move[j] = m;
-                int32_t k = list.sort_key[i];
-                list.sort_key[i] = list.sort_key[j];
-                list.sort_key[j] = k;
-            }
+// One step of that sort: after the steps before `i`, it settles entry i for good.
+inline void exchange_sort_step(MoveList& list, int i, int end) {
+    for (int j = i + 1; j < end; ++j) {
+        if (list.sort_key[i] < list.sort_key[j]) {
+            Move m = list.move[i];
+            list.move[i] = list.move[j];
+            list.move[j] = m;
+            int32_t k = list.sort_key[i];
+            list.sort_key[i] = list.sort_key[j];
+            list.sort_key[j] = k;
         }
     }
+}
+
+// Entries [first, end) by sort_key descending; equal keys keep the order the exchanges leave.
+inline void exchange_sort(MoveList& list, int first, int end) {
+    for (int i = first; i < end; ++i) exchange_sort_step(list, i, end);
 }
 
 // Index of `move` in [first, end), or -1.
@@ -49,3 +52,83 @@ inline void hash_move_first(MoveList& list, Move hash_move) {
     int at = find_move(list, hash_move, 0, list.move_count);
     if (at > 0) move_forward(list, at, 0);
 }
+
+// Yields the moves of a node in the order of the full procedure — sections sorted, killer 1
+// to the head of the quiet moves, killer 2 behind it, the hash move first — while sorting
+// only as far as the node gets: most nodes cut off after a move or two.
+class MovePicker {
+public:
+    MovePicker(MoveList& list, Move hash_move, Move killer_1, Move killer_2)
+        : list_(list), killer_1_(killer_1), killer_2_(killer_2) {
+        if (hash_move != 0 && find_move(list, hash_move, 0, list.move_count) >= 0) hash_ = hash_move;
+        stage_ = hash_ != 0 ? Stage::hash : Stage::captures;
+    }
+
+    // The next move, or 0 when all are out.
+    Move next() {
+        switch (stage_) {
+            case Stage::hash:
+                stage_ = Stage::captures;
+                return hash_;
+            case Stage::captures:
+                while (next_ < list_.capture_count) {
+                    exchange_sort_step(list_, next_, list_.capture_count);
+                    const Move m = list_.move[next_++];
+                    if (m != hash_) return m;
+                }
+                set_up_quiet_head();
+                stage_ = Stage::quiet_head;
+                [[fallthrough]];
+            case Stage::quiet_head:
+                while (head_done_ < head_count_) {
+                    const Move m = head_[head_done_++];
+                    if (m != hash_) return m;
+                }
+                stage_ = Stage::quiets;
+                [[fallthrough]];
+            case Stage::quiets:
+                while (next_ < list_.move_count) {
+                    exchange_sort_step(list_, next_, list_.move_count);
+                    const Move m = list_.move[next_++];
+                    if (m != hash_ && !in_head(m)) return m;
+                }
+                return 0;
+        }
+        return 0;
+    }
+
+private:
+    enum class Stage : uint8_t { hash, captures, quiet_head, quiets };
+
+    bool in_quiets(Move m) const { return m != 0 && find_move(list_, m, list_.capture_count, list_.move_count) >= 0; }
+    bool in_head(Move m) const {
+        for (int k = 0; k < head_count_; ++k)
+            if (head_[k] == m) return true;
+        return false;
+    }
+
+    // The head is killer 1 if it is among the quiet moves, else the best sorted quiet move;
+    // killer 2 follows it unless it is that head itself.
+    void set_up_quiet_head() {
+        next_ = list_.capture_count;
+        if (in_quiets(killer_1_)) {
+            head_[head_count_++] = killer_1_;
+        } else if (next_ < list_.move_count) {
+            exchange_sort_step(list_, next_, list_.move_count);
+            head_[head_count_++] = list_.move[next_++];
+        } else {
+            return;
+        }
+        if (killer_2_ != head_[0] && in_quiets(killer_2_)) head_[head_count_++] = killer_2_;
+    }
+
+    MoveList& list_;
+    Move hash_ = 0;
+    Move killer_1_;
+    Move killer_2_;
+    Move head_[2] = {0, 0};
+    int head_count_ = 0;
+    int head_done_ = 0;
+    int next_ = 0;
+    Stage stage_;
+};

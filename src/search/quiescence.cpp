@@ -55,10 +55,11 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
     MoveList list;
     S::captures(list, position);
     position.*S::their_all = entry_targets;
-    exchange_sort(list, 0, list.capture_count);
 
     PVLine line;
     for (int i = 0; i < list.capture_count; ++i) {
+        // Sorted only as far as the loop gets: most nodes stop at the first capture.
+        exchange_sort_step(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
         S::make(position, list.move, index, ply);

@@ -46,7 +46,7 @@ int32_t search_root(Position& position, uint8_t depth) {
 
     for (int i = 0; i < moves_end; ++i) {
         const uint8_t index = uint8_t(i);
-        if (!make_legal<C>(position, list, index, 0)) continue;
+        if (!make_legal<C>(position, list.move, index, 0)) continue;
         legal_seen = true;
         ++root_nodes;
 

@@ -75,10 +75,10 @@ inline void generate_sorted(MoveList& list, const Position& position) {
 
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
 template <Colour C>
-inline bool make_legal(Position& position, const MoveList& list, uint8_t index, uint8_t ply) {
-    SearchSide<C>::make(position, list.move, index, ply);
+inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    SearchSide<C>::make(position, moves, index, ply);
     if (!SearchSide<C>::own_king_attacked(position)) return true;
-    SearchSide<C>::unmake(position, list.move, index, ply);
+    SearchSide<C>::unmake(position, moves, index, ply);
     return false;
 }
 
