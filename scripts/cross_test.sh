@@ -241,6 +241,18 @@ check_transcript() {  # label, engine command...
     } || { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; exec {from_program}<&- {to_program}>&-; } 2>/dev/null
 }
 
+# End of input during a search: the search still ends on its clock and answers, then the process ends with 0.
+check_end_of_input() {  # label, engine command...
+    local label=$1; shift
+    start_program "$label" "$@"
+    {
+        send "position startpos" && send "go movetime 300" &&
+        step "search started" expect '^info  depth 1 ' 60 &&
+        close_input && step "end of input during the search, then bestmove" expect '^bestmove ' 120 &&
+        step "end of input ends with status 0" finish_program 0 30
+    } || { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; exec {from_program}<&- {to_program}>&-; } 2>/dev/null
+}
+
 # The Windows pending-input test alone: answers "nothing waiting" without blocking, sees each line, sees the end.
 check_probe() {  # label, probe command...
     start_program "$1" "${@:2}"
@@ -289,6 +301,7 @@ native_signature=$(bench_signature "${native_tool[@]}")
 msvcrt_signature=$(bench_signature "${native_tool[@]}" --msvcrt-keys)
 echo "native bench $BENCH_DEPTH signatures: C library keys $native_signature, MSVCRT keys $msvcrt_signature"
 check_transcript native "$NATIVE_BUILD/tarsk"
+check_end_of_input "native end of input" "$NATIVE_BUILD/tarsk"
 
 # ---- 32-bit ARM Linux under qemu-arm
 
@@ -302,6 +315,7 @@ if tools_for "ARM" g++-arm-linux-gnueabihf qemu-user &&
     check_perft ARM "${arm_run[@]}" "$ARM_BUILD/tarsk-tool"
     check_bench ARM "$native_signature" "${arm_run[@]}" "$ARM_BUILD/tarsk-tool"
     check_transcript ARM "${arm_run[@]}" "$ARM_BUILD/tarsk"
+    check_end_of_input "ARM end of input" "${arm_run[@]}" "$ARM_BUILD/tarsk"
 fi
 
 # ---- 32-bit Windows under Wine
@@ -328,6 +342,8 @@ if tools_for "Windows" g++-mingw-w64-i686 && wine_tools &&
             check_probe "Windows pending-input probe" wine "$WIN_BUILD/platform/relay.exe" \
                 "$(win_path "$WIN_BUILD/platform/pending_probe.exe")"
             check_transcript Windows wine "$WIN_BUILD/platform/relay.exe" "$(win_path "$WIN_BUILD/tarsk.exe")"
+            check_end_of_input "Windows end of input" \
+                wine "$WIN_BUILD/platform/relay.exe" "$(win_path "$WIN_BUILD/tarsk.exe")"
         fi
     else
         fail "Windows: wineboot could not create $WINEPREFIX (log: $WIN_BUILD/wineboot.log)"
