@@ -272,7 +272,9 @@ can_install() { [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; }
 tools_for() {  # label, packages...: installs what is missing; says why when it cannot
     local label=$1; shift
     if scripts/install_deps.sh "$@"; then return 0; fi
-    skip "$label: cannot install ${*} $(can_install || echo '(not root)')"
+    local reason="apt-get failed"
+    can_install || reason="not root, or no apt-get"
+    skip "$label: cannot install $* ($reason)"
     return 1
 }
 
