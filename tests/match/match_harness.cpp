@@ -1,5 +1,6 @@
 #include "match_harness.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -132,6 +133,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
     }
 
     double clock_ms[2] = {double(settings.time_ms), double(settings.time_ms)};  // [0] White, [1] Black
+    game.tarsk_lowest_clock_ms = settings.time_ms;
     std::map<std::string, int> seen;
     std::string pending_san;
     for (size_t ply = 0;; ++ply) {
@@ -205,6 +207,10 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                 break;
             }
             clock_ms[side] += settings.increment_ms - used_ms;
+            if (mover.is_tarsk) {
+                game.tarsk_longest_move_ms = std::max(game.tarsk_longest_move_ms, used_ms);
+                game.tarsk_lowest_clock_ms = std::min(game.tarsk_lowest_clock_ms, clock_ms[side]);
+            }
             std::vector<std::string> words = split_words(lines.back());
             move = words.size() > 1 ? words[1] : "";
         }

@@ -22,6 +22,8 @@ struct GameRecord {
     std::string result = "*";        // "1-0", "0-1", "1/2-1/2", "*"
     std::string termination;
     std::string failure;  // what Tarsk did wrong; empty when it played cleanly
+    double tarsk_lowest_clock_ms = 0;  // after its own moves, increment included
+    double tarsk_longest_move_ms = 0;
 };
 
 GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,

@@ -57,8 +57,10 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         EXPECT_TRUE(game.failure.empty()) << "round " << game.round << ": " << game.failure;
         bool tarsk_won = game.result == (game.tarsk_white ? "1-0" : "0-1");
         tarsk_score += tarsk_won ? 1 : game.result == "1/2-1/2" ? 0.5 : 0;
-        std::printf("round %d: %s %s (%s), %zu plies\n", game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk",
-                    game.result.c_str(), game.termination.c_str(), game.moves.size());
+        std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms\n",
+                    game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
+                    game.termination.c_str(), game.moves.size(), game.tarsk_longest_move_ms,
+                    game.tarsk_lowest_clock_ms);
     }
     std::printf("Tarsk scored %.1f of %zu; games in %s\n", tarsk_score, games.size(), path.c_str());
 }
