@@ -292,11 +292,10 @@ wine_tools() {
 # ---- native reference
 
 echo "=== native x86-64"
-tools_for "native" cmake g++ make || { echo "$passed passed, $failed failed, $skipped skipped"; exit 1; }
-if ! build "native" "$NATIVE_BUILD"; then
-    echo "$passed passed, $failed failed, $skipped skipped"
-    exit 1
-fi
+summary() { echo "$passed passed, $failed failed, $skipped skipped"; }
+# Without the native reference nothing can be compared.
+scripts/install_deps.sh cmake g++ make || { fail "native: cannot install cmake g++ make"; summary; exit 1; }
+build "native" "$NATIVE_BUILD" || { summary; exit 1; }
 native_tool=("$NATIVE_BUILD/tarsk-tool")
 check_perft native "${native_tool[@]}"
 native_signature=$(bench_signature "${native_tool[@]}")
@@ -353,5 +352,5 @@ if tools_for "Windows" g++-mingw-w64-i686 && wine_tools &&
     wineserver -k 2>/dev/null
 fi
 
-echo "$passed passed, $failed failed, $skipped skipped"
+summary
 (( failed == 0 ))
