@@ -169,6 +169,24 @@ TEST_F(GoTranscript, StopDuringInfiniteAnswersTheLastCompletedIteration) {
     EXPECT_EQ(line, "readyok ");
 }
 
+// Only whole lines count during a search; the near misses are lost, never run later.
+TEST_F(GoTranscript, NearMissesOfQuitAndStopAreDiscardedDuringASearch) {
+    start_long_search(engine, MIDDLEGAME);
+    engine.send("quit ");
+    engine.send_raw("quit\r\n");
+    engine.send("stop now");
+    engine.send("stop");
+    Reply reply = collect(engine);
+    expect_legal(oracle, MIDDLEGAME, reply);
+    engine.send("isready");
+    std::string line;
+    ASSERT_TRUE(engine.read_line(line, HANG));
+    EXPECT_EQ(line, "readyok ");
+    engine.close_input();
+    EXPECT_TRUE(engine.read_all(HANG).empty());
+    EXPECT_EQ(engine.wait_exit(HANG), 0);
+}
+
 TEST_F(GoTranscript, QuitDuringASearchEndsWithStatusOneAndNoBestMove) {
     start_long_search(engine, MIDDLEGAME);
     engine.send("quit");
