@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include "board/attack_tests.h"
-#include "board/attacks.h"
 #include "board/captures.h"
 #include "board/make_move.h"
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/self_test.h"
-#include "board/side.h"
 #include "board/zobrist.h"
 
 namespace {
@@ -45,65 +43,18 @@ inline bool left_in_check(const Position& p) {
     else return black_in_check(p) != 0;
 }
 
-// Would the king of C be attacked once m is played? The same answer as make, king test and
-// unmake, worked out on the few bitboards the move changes instead of the whole position.
-template <Colour C>
-inline bool king_attacked_after(const Position& p, Move m, int king) {
-    using S = Side<C>;
-    const Bitboard* theirs = p.*S::their_pieces;
-    const int from = move_from(m), to = move_to(m), kind = move_kind(m);
-    Bitboard occupied = (p.all_piece & ~square_bit[from]) | square_bit[to];
-    Bitboard gone = square_bit[to];  // an enemy piece captured there attacks nothing
-    if (kind == kind_taking_passage) {
-        const int victim = to - S::forward;
-        occupied &= ~square_bit[victim];
-        gone = square_bit[victim];
-    } else if (kind == kind_castling_long) {
-        occupied ^= square_bit[S::rook_long] | square_bit[S::rook_long + 3];
-    } else if (kind == kind_castling_short) {
-        occupied ^= square_bit[S::rook_short] | square_bit[S::rook_short - 2];
-    }
-    if (move_piece(m) == KING) king = to;
-    const Bitboard queens = theirs[QUEEN] & ~gone;
-    if (rook_attacks(king, occupied) & ((theirs[ROOK] & ~gone) | queens)) return true;
-    if (bishop_attacks(king, occupied) & ((theirs[BISHOP] & ~gone) | queens)) return true;
-    if (knight_attack[king] & theirs[KNIGHT] & ~gone) return true;
-    if (king_attack[king] & theirs[KING]) return true;
-    // The squares a pawn attacks the king from, as the square-array test finds them.
-    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
-    const Bitboard k = square_bit[king];
-    Bitboard pawn_squares;
-    if constexpr (C == WHITE)
-        pawn_squares = ((k << 7) & ~file_h) | ((k << 9) & ~file_a);
-    else
-        pawn_squares = ((k >> 9) & ~file_h) | ((k >> 7) & ~file_a);
-    return (pawn_squares & theirs[PAWN] & ~gone) != 0;
-}
-
+// Every leaf is played, tested and taken back: the count measures the engine's own make,
+// unmake and king test, with no generation below the last ply.
 template <Colour C>
 uint64_t count(Position& p, int depth, uint8_t ply) {
     constexpr Colour them = C == WHITE ? BLACK : WHITE;
     MoveList list;
     generate<C>(list, p);
     uint64_t leaves = 0;
-    if (depth > 1) {
-        for (uint8_t i = 0; i < list.move_count; ++i) {
-            make<C>(p, list.move, i, ply);
-            if (!left_in_check<C>(p)) leaves += count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1));
-            unmake<C>(p, list.move, i, ply);
-        }
-        return leaves;
-    }
-    // Last ply: a move that is not the king's, not en passant, and leaves no line through the
-    // king, cannot expose a king that is not in check now; every other move is tested.
-    const int king = bit_scan_forward((p.*Side<C>::own_pieces)[KING]);
-    const bool in_check = left_in_check<C>(p);
-    const Bitboard lines = in_check ? ~Bitboard{0} : rook_attacks(king, 0) | bishop_attacks(king, 0);
     for (uint8_t i = 0; i < list.move_count; ++i) {
-        const Move m = list.move[i];
-        const bool plain = !(lines & square_bit[move_from(m)]) && move_piece(m) != KING &&
-                           move_kind(m) != kind_taking_passage;
-        leaves += plain || !king_attacked_after<C>(p, m, king);
+        make<C>(p, list.move, i, ply);
+        if (!left_in_check<C>(p)) leaves += depth > 1 ? count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1)) : 1;
+        unmake<C>(p, list.move, i, ply);
     }
     return leaves;
 }
