@@ -13,7 +13,7 @@ ARM_BUILD=$(realpath -m "${ARM_BUILD:-build/arm}")
 WIN_BUILD=$(realpath -m "${WIN_BUILD:-build/win}")
 PERFT_DEPTH=3
 BENCH_DEPTH=5
-# Well past the first poll (it comes after 50002 search_white calls) and reached in seconds under emulation.
+# Well past the first poll, which comes after 50002 search_white calls (about half of the nodes counted).
 SEARCH_NODES=500000
 jobs=$(nproc)
 (( jobs > 4 )) && jobs=4
@@ -45,12 +45,7 @@ build() {  # label, folder, cmake options...
     return 1
 }
 
-# ---- running: each platform has a runner prefix for tools and one for the engine
-
-native_run=()
-arm_run=(qemu-arm)
-win_run=(wine)
-
+# Wine takes the engine's path in Windows form; Z: is the Linux root.
 win_path() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
 # ---- perft and bench
@@ -313,10 +308,10 @@ if tools_for "ARM" g++-arm-linux-gnueabihf qemu-user &&
         check "ARM $program is linked statically" \
             bash -c "arm-linux-gnueabihf-readelf -d '$ARM_BUILD/$program' | grep -q 'no dynamic section'"
     done
-    check_perft ARM "${arm_run[@]}" "$ARM_BUILD/tarsk-tool"
-    check_bench ARM "$native_signature" "${arm_run[@]}" "$ARM_BUILD/tarsk-tool"
-    check_transcript ARM "${arm_run[@]}" "$ARM_BUILD/tarsk"
-    check_end_of_input "ARM end of input" "${arm_run[@]}" "$ARM_BUILD/tarsk"
+    check_perft ARM qemu-arm "$ARM_BUILD/tarsk-tool"
+    check_bench ARM "$native_signature" qemu-arm "$ARM_BUILD/tarsk-tool"
+    check_transcript ARM qemu-arm "$ARM_BUILD/tarsk"
+    check_end_of_input "ARM end of input" qemu-arm "$ARM_BUILD/tarsk"
 fi
 
 # ---- 32-bit Windows under Wine
@@ -337,8 +332,8 @@ if tools_for "Windows" g++-mingw-w64-i686 && wine_tools &&
     done
     mkdir -p "$WINEPREFIX"
     if timeout 300 wineboot -i >"$WIN_BUILD/wineboot.log" 2>&1; then
-        check_perft Windows "${win_run[@]}" "$WIN_BUILD/tarsk-tool.exe"
-        check_bench Windows "$msvcrt_signature" "${win_run[@]}" "$WIN_BUILD/tarsk-tool.exe"
+        check_perft Windows wine "$WIN_BUILD/tarsk-tool.exe"
+        check_bench Windows "$msvcrt_signature" wine "$WIN_BUILD/tarsk-tool.exe"
         if (( helpers_built )); then
             check_probe "Windows pending-input probe" wine "$WIN_BUILD/platform/relay.exe" \
                 "$(win_path "$WIN_BUILD/platform/pending_probe.exe")"
