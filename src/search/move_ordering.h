@@ -3,17 +3,22 @@
 #include "board/position.h"
 
 // One step of that sort: after the steps before `i`, it settles entry i for good.
+// Entry i is held in registers while it is exchanged with every larger key after it.
 inline void exchange_sort_step(MoveList& list, int i, int end) {
+    Move held_move = list.move[i];
+    int32_t held_key = list.sort_key[i];
     for (int j = i + 1; j < end; ++j) {
-        if (list.sort_key[i] < list.sort_key[j]) {
-            Move m = list.move[i];
-            list.move[i] = list.move[j];
-            list.move[j] = m;
-            int32_t k = list.sort_key[i];
-            list.sort_key[i] = list.sort_key[j];
-            list.sort_key[j] = k;
+        const int32_t key = list.sort_key[j];
+        if (held_key < key) {
+            const Move m = list.move[j];
+            list.move[j] = held_move;
+            list.sort_key[j] = held_key;
+            held_move = m;
+            held_key = key;
         }
     }
+    list.move[i] = held_move;
+    list.sort_key[i] = held_key;
 }
 
 // Entries [first, end) by sort_key descending; equal keys keep the order the exchanges leave.
