@@ -242,7 +242,8 @@ std::string scan_for_alarms(const std::string& out) {
 std::string tame_go(const std::string& line) {
     GoLimits limits{};
     read_go_limits(line.c_str(), limits);
-    const bool bare_kings = position_valid && std::popcount(position.all_piece) <= 2;
+    const bool bare_kings = position_valid && std::popcount(position.all_piece) == 2 &&
+                            position.white_piece[KING] && position.black_piece[KING];
     if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
     unsigned mix = 0;
     for (unsigned char c : line) mix = mix * 31 + c;
