@@ -1,8 +1,212 @@
 // Make and unmake: every field but hash_key, undo bytes in undo_stack[ply].
+// The bodies live here so that every caller's move loop gets them inlined.
 #pragma once
-#include "board/position.h"
+#include <cstddef>
+#include <cstring>
 
-void make_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply);
-void make_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply);
-void unmake_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply);
-void unmake_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply);
+#include "board/attacks.h"
+#include "board/position.h"
+#include "board/side.h"
+
+// The record's bytes and the position's from taking_passage_yes to castling_k share one order.
+static_assert(sizeof(UndoRecord) == 7);
+static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage_yes) == 6);
+
+namespace board_detail {
+
+template <Colour C>
+struct Board {
+    using S = Side<C>;
+    Position& p;
+    Bitboard* own() { return p.*S::own_pieces; }
+    Bitboard* theirs() { return p.*S::their_pieces; }
+    uint8_t* own_names() { return p.*S::own_names; }
+    uint8_t* their_names() { return p.*S::their_names; }
+
+    void shift(int type, int a, int b) {
+        const Bitboard ab = square_bit[a] ^ square_bit[b];
+        own()[type] ^= ab;
+        own_names()[b] = static_cast<uint8_t>(type);
+        own_names()[a] = 0;
+        p.*S::own_all ^= ab;
+    }
+    void remove_theirs(int s) {
+        const int q = their_names()[s];
+        theirs()[q] ^= square_bit[s];
+        p.*S::their_all ^= square_bit[s];
+        p.*S::their_material -= material_value[q];
+        their_names()[s] = 0;
+    }
+    void restore_theirs(int type, int s) {
+        their_names()[s] = static_cast<uint8_t>(type);
+        theirs()[type] ^= square_bit[s];
+        p.*S::their_all ^= square_bit[s];
+        p.*S::their_material += material_value[type];
+    }
+    void promote(int from, int to, int promoted) {
+        own()[own_names()[from]] ^= square_bit[from];
+        own_names()[from] = 0;
+        own_names()[to] = static_cast<uint8_t>(promoted);
+        own()[promoted] ^= square_bit[to];
+        p.*S::own_all ^= square_bit[from] ^ square_bit[to];
+        p.*S::own_material += material_value[promoted] - material_value[PAWN];
+    }
+    void unpromote(int from, int to) {
+        const int promoted = own_names()[to];
+        p.*S::own_material += material_value[PAWN] - material_value[promoted];
+        own()[promoted] ^= square_bit[to];
+        own_names()[to] = 0;
+        own_names()[from] = PAWN;
+        own()[PAWN] ^= square_bit[from];
+        p.*S::own_all ^= square_bit[from] ^ square_bit[to];
+    }
+    // A king move loses both rights, a rook leaving its corner loses that corner's.
+    void lose_rights(int piece, int from) {
+        if (piece == KING) {
+            p.*S::castling_short = 0;
+            p.*S::castling_long = 0;
+        } else if (piece == ROOK) {
+            if (from == S::rook_long) p.*S::castling_long = 0;
+            if (from == S::rook_short) p.*S::castling_short = 0;
+        }
+    }
+    // A rook captured on its corner costs the opponent that corner's right.
+    void lose_their_rights(int captured, int to) {
+        if (captured != ROOK) return;
+        if (to == S::their_rook_long) p.*S::their_castling_long = 0;
+        if (to == S::their_rook_short) p.*S::their_castling_short = 0;
+    }
+};
+
+template <Colour C>
+TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
+    using S = Side<C>;
+    Board<C> b{position};
+    Position& p = position;
+    std::memcpy(&r, &p.taking_passage_yes, sizeof r);
+    p.taking_passage_yes = 0;
+    p.colour_move = S::them;
+
+    const int captured = move_captured(m), kind = move_kind(m), from = move_from(m), to = move_to(m);
+    const int back_rank = S::rook_long;
+    switch (kind) {
+        case kind_quiet: {
+            const int piece = b.own_names()[from];
+            b.shift(piece, from, to);
+            b.lose_rights(piece, from);
+            if (piece == PAWN && to - from == 2 * S::forward) {
+                p.taking_passage_yes = 1;
+                p.taking_passage_x = static_cast<uint8_t>(from & 7);
+                p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
+            }
+            break;
+        }
+        case kind_capture: {
+            b.remove_theirs(to);
+            const int piece = b.own_names()[from];
+            b.shift(piece, from, to);
+            b.lose_rights(piece, from);
+            b.lose_their_rights(captured, to);
+            break;
+        }
+        case kind_castling_long:
+            b.shift(KING, from, to);
+            b.shift(b.own_names()[back_rank], back_rank, back_rank + 3);
+            p.*S::castling_long = 0;
+            p.*S::castling_short = 0;
+            break;
+        case kind_castling_short:
+            b.shift(KING, from, to);
+            b.shift(b.own_names()[back_rank + 7], back_rank + 7, back_rank + 5);
+            p.*S::castling_long = 0;
+            p.*S::castling_short = 0;
+            break;
+        case kind_taking_passage: {
+            b.shift(PAWN, from, to);
+            // The en-passant capture always counts as a pawn, whatever the square holds.
+            const int s = to - S::forward;
+            const int q = b.their_names()[s];
+            b.theirs()[q] ^= square_bit[s];
+            p.*S::their_all ^= square_bit[s];
+            b.their_names()[s] = 0;
+            p.*S::their_material -= material_value[PAWN];
+            break;
+        }
+        case 12: case 13: case 14: case 15:
+            b.promote(from, to, kind - kind_promotion);
+            break;
+        case 22: case 23: case 24: case 25:
+            b.remove_theirs(to);
+            b.promote(from, to, kind - kind_capture_promotion);
+            b.lose_their_rights(captured, to);
+            break;
+        default:
+            return;
+    }
+    p.all_piece = p.all_white_piece | p.all_black_piece;
+}
+
+// Make changes no undo byte that it does not save, so putting all seven back restores exactly
+// the fields it changed and rewrites the others with the values they still hold.
+template <Colour C>
+TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r) {
+    using S = Side<C>;
+    Board<C> b{position};
+    Position& p = position;
+    std::memcpy(&p.taking_passage_yes, &r, sizeof r);
+    p.colour_move = C;
+
+    const int captured = move_captured(m), kind = move_kind(m), from = move_from(m), to = move_to(m);
+    const int back_rank = S::rook_long;
+    switch (kind) {
+        case kind_quiet:
+            b.shift(b.own_names()[to], to, from);
+            break;
+        case kind_capture:
+            b.shift(b.own_names()[to], to, from);
+            b.restore_theirs(captured, to);
+            break;
+        case kind_castling_long:
+            b.shift(KING, to, from);
+            b.shift(b.own_names()[back_rank + 3], back_rank + 3, back_rank);
+            break;
+        case kind_castling_short:
+            b.shift(KING, to, from);
+            b.shift(b.own_names()[back_rank + 5], back_rank + 5, back_rank + 7);
+            break;
+        case kind_taking_passage: {
+            b.shift(PAWN, to, from);
+            const int s = to - S::forward;
+            b.their_names()[s] = static_cast<uint8_t>(captured);
+            b.theirs()[captured] ^= square_bit[s];
+            p.*S::their_all ^= square_bit[s];
+            p.*S::their_material += material_value[PAWN];
+            break;
+        }
+        case 12: case 13: case 14: case 15:
+            b.unpromote(from, to);
+            break;
+        case 22: case 23: case 24: case 25:
+            b.unpromote(from, to);
+            b.restore_theirs(captured, to);
+            break;
+        default:
+            return;
+    }
+    p.all_piece = p.all_white_piece | p.all_black_piece;
+}
+
+}  // namespace board_detail
+
+TARSK_ALWAYS_INLINE void make_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::make<WHITE>(position, moves[index], undo_stack[ply]);
+}
+TARSK_ALWAYS_INLINE void make_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::make<BLACK>(position, moves[index], undo_stack[ply]);
+}
+TARSK_ALWAYS_INLINE void unmake_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::unmake<WHITE>(position, moves[index], undo_stack[ply]);
+}
+TARSK_ALWAYS_INLINE void unmake_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::unmake<BLACK>(position, moves[index], undo_stack[ply]);
+}

@@ -2,6 +2,9 @@
 #pragma once
 #include "board/position.h"
 
+// Hot board bodies are inlined into the callers' move loops whatever the compiler's size budget.
+#define TARSK_ALWAYS_INLINE inline __attribute__((always_inline))
+
 template <Colour C>
 struct Side;
 
