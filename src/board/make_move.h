@@ -14,6 +14,7 @@ static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage
 
 namespace board_detail {
 
+// Squares and types are unsigned so that they index the tables without sign extension.
 template <Colour C>
 struct Board {
     using S = Side<C>;
@@ -23,27 +24,27 @@ struct Board {
     uint8_t* own_names() { return p.*S::own_names; }
     uint8_t* their_names() { return p.*S::their_names; }
 
-    void shift(int type, int a, int b) {
+    void shift(unsigned type, unsigned a, unsigned b) {
         const Bitboard ab = square_bit[a] ^ square_bit[b];
         own()[type] ^= ab;
         own_names()[b] = static_cast<uint8_t>(type);
         own_names()[a] = 0;
         p.*S::own_all ^= ab;
     }
-    void remove_theirs(int s) {
-        const int q = their_names()[s];
+    void remove_theirs(unsigned s) {
+        const unsigned q = their_names()[s];
         theirs()[q] ^= square_bit[s];
         p.*S::their_all ^= square_bit[s];
         p.*S::their_material -= material_value[q];
         their_names()[s] = 0;
     }
-    void restore_theirs(int type, int s) {
+    void restore_theirs(unsigned type, unsigned s) {
         their_names()[s] = static_cast<uint8_t>(type);
         theirs()[type] ^= square_bit[s];
         p.*S::their_all ^= square_bit[s];
         p.*S::their_material += material_value[type];
     }
-    void promote(int from, int to, int promoted) {
+    void promote(unsigned from, unsigned to, unsigned promoted) {
         own()[own_names()[from]] ^= square_bit[from];
         own_names()[from] = 0;
         own_names()[to] = static_cast<uint8_t>(promoted);
@@ -51,8 +52,8 @@ struct Board {
         p.*S::own_all ^= square_bit[from] ^ square_bit[to];
         p.*S::own_material += material_value[promoted] - material_value[PAWN];
     }
-    void unpromote(int from, int to) {
-        const int promoted = own_names()[to];
+    void unpromote(unsigned from, unsigned to) {
+        const unsigned promoted = own_names()[to];
         p.*S::own_material += material_value[PAWN] - material_value[promoted];
         own()[promoted] ^= square_bit[to];
         own_names()[to] = 0;
@@ -61,7 +62,7 @@ struct Board {
         p.*S::own_all ^= square_bit[from] ^ square_bit[to];
     }
     // A king move loses both rights, a rook leaving its corner loses that corner's.
-    void lose_rights(int piece, int from) {
+    void lose_rights(unsigned piece, unsigned from) {
         if (piece == KING) {
             p.*S::castling_short = 0;
             p.*S::castling_long = 0;
@@ -71,7 +72,7 @@ struct Board {
         }
     }
     // A rook captured on its corner costs the opponent that corner's right.
-    void lose_their_rights(int captured, int to) {
+    void lose_their_rights(unsigned captured, unsigned to) {
         if (captured != ROOK) return;
         if (to == S::their_rook_long) p.*S::their_castling_long = 0;
         if (to == S::their_rook_short) p.*S::their_castling_short = 0;
@@ -87,23 +88,29 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     p.taking_passage_yes = 0;
     p.colour_move = S::them;
 
-    const int captured = move_captured(m), kind = move_kind(m), from = move_from(m), to = move_to(m);
-    const int back_rank = S::rook_long;
-    switch (kind) {
-        case kind_quiet: {
-            const int piece = b.own_names()[from];
-            b.shift(piece, from, to);
-            b.lose_rights(piece, from);
-            if (piece == PAWN && to - from == 2 * S::forward) {
+    const uint32_t w = static_cast<uint32_t>(m);
+    const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
+    constexpr unsigned back_rank = S::rook_long;
+    // Most moves are quiet: they skip the dispatch on the kind.
+    if (kind == kind_quiet) {
+        const unsigned piece = b.own_names()[from];
+        b.shift(piece, from, to);
+        if (piece == PAWN) {
+            if (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward) {
                 p.taking_passage_yes = 1;
                 p.taking_passage_x = static_cast<uint8_t>(from & 7);
                 p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
             }
-            break;
+        } else {
+            b.lose_rights(piece, from);
         }
+        p.all_piece = p.all_white_piece | p.all_black_piece;
+        return;
+    }
+    switch (kind) {
         case kind_capture: {
             b.remove_theirs(to);
-            const int piece = b.own_names()[from];
+            const unsigned piece = b.own_names()[from];
             b.shift(piece, from, to);
             b.lose_rights(piece, from);
             b.lose_their_rights(captured, to);
@@ -124,8 +131,8 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
         case kind_taking_passage: {
             b.shift(PAWN, from, to);
             // The en-passant capture always counts as a pawn, whatever the square holds.
-            const int s = to - S::forward;
-            const int q = b.their_names()[s];
+            const unsigned s = to - S::forward;
+            const unsigned q = b.their_names()[s];
             b.theirs()[q] ^= square_bit[s];
             p.*S::their_all ^= square_bit[s];
             b.their_names()[s] = 0;
@@ -156,12 +163,15 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     std::memcpy(&p.taking_passage_yes, &r, sizeof r);
     p.colour_move = C;
 
-    const int captured = move_captured(m), kind = move_kind(m), from = move_from(m), to = move_to(m);
-    const int back_rank = S::rook_long;
+    const uint32_t w = static_cast<uint32_t>(m);
+    const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
+    constexpr unsigned back_rank = S::rook_long;
+    if (kind == kind_quiet) {
+        b.shift(b.own_names()[to], to, from);
+        p.all_piece = p.all_white_piece | p.all_black_piece;
+        return;
+    }
     switch (kind) {
-        case kind_quiet:
-            b.shift(b.own_names()[to], to, from);
-            break;
         case kind_capture:
             b.shift(b.own_names()[to], to, from);
             b.restore_theirs(captured, to);
@@ -176,7 +186,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             break;
         case kind_taking_passage: {
             b.shift(PAWN, to, from);
-            const int s = to - S::forward;
+            const unsigned s = to - S::forward;
             b.their_names()[s] = static_cast<uint8_t>(captured);
             b.theirs()[captured] ^= square_bit[s];
             p.*S::their_all ^= square_bit[s];

@@ -14,7 +14,7 @@
 namespace {
 
 template <Colour C>
-inline void generate(MoveList& list, const Position& p) {
+TARSK_ALWAYS_INLINE void generate(MoveList& list, const Position& p) {
     if constexpr (C == WHITE) {
         generate_captures_white(list, p);
         generate_quiet_white(list, p);
@@ -25,20 +25,20 @@ inline void generate(MoveList& list, const Position& p) {
 }
 
 template <Colour C>
-inline void make(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
+TARSK_ALWAYS_INLINE void make(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
     if constexpr (C == WHITE) make_move_white(p, moves, i, ply);
     else make_move_black(p, moves, i, ply);
 }
 
 template <Colour C>
-inline void unmake(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
+TARSK_ALWAYS_INLINE void unmake(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
     if constexpr (C == WHITE) unmake_move_white(p, moves, i, ply);
     else unmake_move_black(p, moves, i, ply);
 }
 
 // Is the king of C (who has just moved) attacked?
 template <Colour C>
-inline bool left_in_check(const Position& p) {
+TARSK_ALWAYS_INLINE bool left_in_check(const Position& p) {
     if constexpr (C == WHITE) return white_in_check(p) != 0;
     else return black_in_check(p) != 0;
 }
