@@ -27,23 +27,44 @@ TARSK_ALWAYS_INLINE uint8_t attacked_by_pawn(int s, const Position& p) {
     }
 }
 
+// Squares from which a pawn of colour C would attack s: every square the square-array test
+// reads, and more near the edge ranks, so a miss here is a miss there.
+template <Colour C>
+constexpr Bitboard pawn_sources(int s) {
+    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
+    const Bitboard k = Bitboard{1} << s;
+    if constexpr (C == WHITE)
+        return ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h);
+    else
+        return ((k << 7) & ~file_h) | ((k << 9) & ~file_a);
+}
+
+template <Colour C>
+inline constexpr auto pawn_source_table = [] {
+    struct { Bitboard at[64]; } t{};
+    for (int s = 0; s < 64; ++s) t.at[s] = pawn_sources<C>(s);
+    return t;
+}();
+
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by(int s, const Position& p) {
     const Bitboard* pieces = p.*Side<C>::own_pieces;
     const Bitboard rook_like = rook_attacks(s, p.all_piece);
     const Bitboard bishop_like = bishop_attacks(s, p.all_piece);
     const Bitboard queens = pieces[QUEEN];
-    // Nearly every square asked about is safe from pieces: one test settles that, and only a hit
-    // pays for the ordered tests that name the attacker.
+    // Nearly every square asked about is safe: one test settles that, and only a hit pays for the
+    // ordered tests that name the attacker (the pawn test among them stays the exact one).
     const Bitboard hit = (rook_like & (pieces[ROOK] | queens)) | (bishop_like & (pieces[BISHOP] | queens)) |
-                         (knight_attack[s] & pieces[KNIGHT]) | (king_attack[s] & pieces[KING]);
-    if (!hit) return attacked_by_pawn<C>(s, p);
+                         (knight_attack[s] & pieces[KNIGHT]) | (king_attack[s] & pieces[KING]) |
+                         (pawn_source_table<C>.at[s] & pieces[PAWN]);
+    if (!hit) return 0;
     if (rook_like & pieces[ROOK]) return ROOK;
     if (rook_like & queens) return QUEEN;
     if (bishop_like & pieces[BISHOP]) return BISHOP;
     if (bishop_like & queens) return QUEEN;
     if (knight_attack[s] & pieces[KNIGHT]) return KNIGHT;
-    return KING;
+    if (king_attack[s] & pieces[KING]) return KING;
+    return attacked_by_pawn<C>(s, p);
 }
 
 }  // namespace board_detail
