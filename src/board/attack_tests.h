@@ -27,36 +27,48 @@ TARSK_ALWAYS_INLINE uint8_t attacked_by_pawn(int s, const Position& p) {
     }
 }
 
-// Squares from which a pawn of colour C would attack s: every square the square-array test
-// reads, and more near the edge ranks, so a miss here is a miss there.
-template <Colour C>
-constexpr Bitboard pawn_sources(int s) {
-    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
-    const Bitboard k = Bitboard{1} << s;
-    if constexpr (C == WHITE)
-        return ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h);
-    else
-        return ((k << 7) & ~file_h) | ((k << 9) & ~file_a);
+// What could attack s at all, whatever stands between. The pawn sets hold every square the
+// square-array pawn test reads (and more near the edge ranks), so a miss here is a miss there.
+struct Reach {
+    Bitboard rook_lines, bishop_lines, white_pawns, black_pawns;
+};
+
+constexpr Bitboard lines_from(int s, const int (&steps)[4][2]) {
+    Bitboard result = 0;
+    for (const auto& step : steps)
+        for (int f = (s & 7) + step[0], r = (s >> 3) + step[1]; f >= 0 && f < 8 && r >= 0 && r < 8;
+             f += step[0], r += step[1])
+            result |= Bitboard{1} << (r * 8 + f);
+    return result;
 }
 
-template <Colour C>
-inline constexpr auto pawn_source_table = [] {
-    struct { Bitboard at[64]; } t{};
-    for (int s = 0; s < 64; ++s) t.at[s] = pawn_sources<C>(s);
+inline constexpr auto reach_table = [] {
+    constexpr int straight[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    constexpr int diagonal[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
+    struct { Reach at[64]; } t{};
+    for (int s = 0; s < 64; ++s) {
+        const Bitboard k = Bitboard{1} << s;
+        t.at[s] = {lines_from(s, straight), lines_from(s, diagonal), ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h),
+                   ((k << 7) & ~file_h) | ((k << 9) & ~file_a)};
+    }
     return t;
 }();
 
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by(int s, const Position& p) {
     const Bitboard* pieces = p.*Side<C>::own_pieces;
-    const Bitboard rook_like = rook_attacks(s, p.all_piece);
-    const Bitboard bishop_like = bishop_attacks(s, p.all_piece);
+    const Reach& reach = reach_table.at[s];
     const Bitboard queens = pieces[QUEEN];
+    const Bitboard straight = pieces[ROOK] | queens, diagonal = pieces[BISHOP] | queens;
+    // A magic lookup only for sliders that stand on one of the square's lines.
+    const Bitboard rook_like = (reach.rook_lines & straight) ? rook_attacks(s, p.all_piece) : 0;
+    const Bitboard bishop_like = (reach.bishop_lines & diagonal) ? bishop_attacks(s, p.all_piece) : 0;
+    const Bitboard pawns = C == WHITE ? reach.white_pawns : reach.black_pawns;
     // Nearly every square asked about is safe: one test settles that, and only a hit pays for the
     // ordered tests that name the attacker (the pawn test among them stays the exact one).
-    const Bitboard hit = (rook_like & (pieces[ROOK] | queens)) | (bishop_like & (pieces[BISHOP] | queens)) |
-                         (knight_attack[s] & pieces[KNIGHT]) | (king_attack[s] & pieces[KING]) |
-                         (pawn_source_table<C>.at[s] & pieces[PAWN]);
+    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (knight_attack[s] & pieces[KNIGHT]) |
+                         (king_attack[s] & pieces[KING]) | (pawns & pieces[PAWN]);
     if (!hit) return 0;
     if (rook_like & pieces[ROOK]) return ROOK;
     if (rook_like & queens) return QUEEN;
