@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "board/attack_tests.h"
+#include "board/attacks.h"
 #include "board/board_fixture.h"
+#include "board/captures.h"
+#include "board/make_move.h"
+#include "board/quiet_moves.h"
 
 TEST(AttackTests, KingTestsNameTheFirstAttackerInTestOrder) {
     struct Case {
@@ -46,4 +50,65 @@ TEST(AttackTests, PawnAttacksRespectTheEdgeFiles) {
     // Nothing above 55 is attacked by a Black pawn, nothing below 14 by a White one.
     EXPECT_EQ(attacked_by_black_pawn(62, p), 0);
     EXPECT_EQ(attacked_by_white_pawn(6, p), 0);
+}
+
+namespace {
+
+// The attack test written out plainly in its documented order, to hold the fast one against.
+uint8_t plain_attacker(int s, const Position& p, bool by_white) {
+    const Bitboard* pieces = by_white ? p.white_piece : p.black_piece;
+    const Bitboard rook_like = rook_attacks(s, p.all_piece), bishop_like = bishop_attacks(s, p.all_piece);
+    if (rook_like & pieces[ROOK]) return ROOK;
+    if (rook_like & pieces[QUEEN]) return QUEEN;
+    if (bishop_like & pieces[BISHOP]) return BISHOP;
+    if (bishop_like & pieces[QUEEN]) return QUEEN;
+    if (knight_attack[s] & pieces[KNIGHT]) return KNIGHT;
+    if (king_attack[s] & pieces[KING]) return KING;
+    const uint8_t* names = by_white ? p.white_name_from_coord : p.black_name_from_coord;
+    const int file = s & 7;
+    if (by_white) {
+        if (s < 14) return 0;
+        if (file != 7 && names[s - 7] == PAWN) return 1;
+        return file != 0 && names[s - 9] == PAWN;
+    }
+    if (s > 55) return 0;
+    if (file != 0 && names[s + 7] == PAWN) return 1;
+    return file != 7 && names[s + 9] == PAWN;
+}
+
+// Every square of the position and of the positions one and two moves on.
+void compare_every_square(Position& p, int depth, uint8_t ply, int& compared) {
+    for (int s = 0; s < 64; ++s) {
+        ASSERT_EQ(square_attacked_by_white(s, p), plain_attacker(s, p, true)) << "square " << s;
+        ASSERT_EQ(square_attacked_by_black(s, p), plain_attacker(s, p, false)) << "square " << s;
+    }
+    ASSERT_EQ(white_in_check(p), plain_attacker(bit_scan_forward(p.white_piece[KING]), p, false));
+    ASSERT_EQ(black_in_check(p), plain_attacker(bit_scan_forward(p.black_piece[KING]), p, true));
+    ++compared;
+    if (depth == 0) return;
+    MoveList list;
+    const bool white = p.colour_move;
+    white ? generate_captures_white(list, p) : generate_captures_black(list, p);
+    white ? generate_quiet_white(list, p) : generate_quiet_black(list, p);
+    for (uint8_t i = 0; i < list.move_count; ++i) {
+        white ? make_move_white(p, list.move, i, ply) : make_move_black(p, list.move, i, ply);
+        compare_every_square(p, depth - 1, static_cast<uint8_t>(ply + 1), compared);
+        white ? unmake_move_white(p, list.move, i, ply) : unmake_move_black(p, list.move, i, ply);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
+
+// The shortcuts (one combined test, lookups only for sliders on a line, the pawn superset) must
+// name the same attacker as the plain order on every square, pins and discovered lines included.
+TEST(AttackTests, EverySquareAgreesWithThePlainOrder) {
+    int compared = 0;
+    for (const auto& c : read_epd()) {
+        Position p = position_from_fen(c.fen);
+        SCOPED_TRACE(c.name);
+        compare_every_square(p, 2, 0, compared);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(compared, 10000);
 }

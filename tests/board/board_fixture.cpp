@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "board/attacks.h"
 #include "board/zobrist.h"
 
@@ -21,4 +24,23 @@ Position position_from_fen(const std::string& fen) {
     const std::string line = "position fen " + fen;
     EXPECT_TRUE(parse_fen(position, line.c_str())) << fen;
     return position;
+}
+
+std::vector<EpdCase> read_epd() {
+    std::vector<EpdCase> cases;
+    std::ifstream in(TARSK_TEST_DATA "/perft.epd");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        EpdCase c;
+        std::stringstream fields(line);
+        std::string field;
+        std::getline(fields, c.fen, ';');
+        while (std::getline(fields, field, ';')) {
+            if (field.size() > 1 && field[0] == 'D') c.counts.push_back(std::stoull(field.substr(field.find(' ') + 1)));
+            else c.name = field;
+        }
+        cases.push_back(c);
+    }
+    return cases;
 }
