@@ -237,12 +237,11 @@ std::string scan_for_alarms(const std::string& out) {
 }
 
 // Any go line gets a small explicit depth: "depth" is found by its first occurrence,
-// so one placed first wins over whatever the rest of the line says. Bare kings keep
-// any depth: they reach the last ply of the tables in milliseconds.
-std::string tame_go(const std::string& line) {
+// so one placed first wins over whatever the rest of the line says.
+std::string tame_go(const std::string& line, bool deep) {
     GoLimits limits{};
     read_go_limits(line.c_str(), limits);
-    const bool bare_kings = position_valid && std::popcount(position.all_piece) == 2 &&
+    const bool bare_kings = deep && position_valid && std::popcount(position.all_piece) == 2 &&
                             position.white_piece[KING] && position.black_piece[KING];
     if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
     unsigned mix = 0;
@@ -262,7 +261,7 @@ std::string tame_setoption(const std::string& line) {
     return line.substr(0, at + 11) + std::to_string(megabytes % 5) + end;
 }
 
-std::string handle_one(const std::string& raw) {
+std::string handle_one(const std::string& raw, bool deep) {
     std::string line = raw;
     if (line.starts_with("quit")) return {};  // ends the process; covered by the transcript tests
     if (line.starts_with("setoption")) line = tame_setoption(line);
@@ -270,7 +269,7 @@ std::string handle_one(const std::string& raw) {
                        !line.starts_with("setoption") && !line.starts_with("isready") &&
                        !line.starts_with("position") && line.starts_with("go");
     const bool is_position = line.starts_with("position");
-    if (is_go) line = tame_go(line);
+    if (is_go) line = tame_go(line, deep);
 
     const bool had_position = position_valid;
     const Position before = position;
@@ -309,7 +308,7 @@ void init_engine_session() {
     startup();
 }
 
-std::string replay_input(const uint8_t* data, size_t size) {
+std::string replay_input(const uint8_t* data, size_t size, bool deep) {
     // Every input starts alike, so that a fault reproduces from its input alone.
     position_valid = false;
     if (Transposition_table::hash_mask != 32767) {
@@ -329,7 +328,7 @@ std::string replay_input(const uint8_t* data, size_t size) {
         // handle_command sees a C string: an embedded NUL ends the line there.
         std::string line(text + start, end - start);
         line.resize(std::strlen(line.c_str()));
-        if (std::string f = handle_one(line); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
+        if (std::string f = handle_one(line, deep); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
         start = end + 1;
     }
     return {};

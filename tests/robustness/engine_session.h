@@ -13,4 +13,6 @@ void init_engine_session();
 // process ("quit", a go without limits) are skipped, go depths are kept small and
 // Hash sizes tiny, so each input runs in milliseconds. Answers the first fault
 // found, or an empty string.
-std::string replay_input(const uint8_t* data, size_t size);
+// `deep`: a go with the two kings alone keeps any depth, to reach the last ply of the
+// search tables (about a second each; too slow for fuzzing).
+std::string replay_input(const uint8_t* data, size_t size, bool deep = false);

@@ -23,6 +23,6 @@ TEST(Robustness, CorpusAndFoundFaultsReplayCleanly) {
     for (const fs::path& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(replay_input(bytes.data(), bytes.size()), "") << path.filename();
+        EXPECT_EQ(replay_input(bytes.data(), bytes.size(), true), "") << path.filename();
     }
 }
