@@ -1,5 +1,6 @@
 #include "search/quiescence.h"
 
+#include "driver/poll_input.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
 #include "search/search_side.h"
@@ -7,9 +8,18 @@
 
 namespace {
 
+// Capture trees in positions crowded with queens can outgrow any search_white count:
+// they poll on their own, so "stop", "quit" and the hard time limit still reach them.
+uint16_t quiescence_poll_counter = 0;
+
 template <Colour C>
 int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     using S = SearchSide<C>;
+    if (stop_search) return 0;
+    if (++quiescence_poll_counter > 50000) {
+        quiescence_poll_counter = 0;
+        poll_input();
+    }
     ++quiescence_nodes;
 
     const int32_t stand = static_score(position);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "board/attack_tests.h"
 #include "board/captures.h"
@@ -22,6 +23,7 @@
 #include "driver/uci_loop.h"
 #include "hash/transposition_table.h"
 #include "search/pv_save.h"
+#include "support/engine_faults.h"
 
 namespace {
 
@@ -224,26 +226,29 @@ std::string check_go_output(const std::string& out, const Position& root, bool s
     return {};
 }
 
+// The engine's consistency messages; its ordinary warnings about bad input are not faults here.
 std::string scan_for_alarms(const std::string& out) {
-    for (const char* alarm : {"ERROR", "white test_"}) {
-        size_t at = out.find(alarm);
-        if (at != std::string::npos) {
-            size_t begin = out.rfind('\n', at);
-            begin = begin == std::string::npos ? 0 : begin + 1;
-            return "consistency message: " + out.substr(begin, out.find('\n', at) - begin);
-        }
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < out.size(); start = end + 1) {
+        end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(start, end - start);
+        if (line != "WARNING ! moves error" && line != "WARNING ! fen error" && line != "UCI WARNING! Unknown command")
+            lines.push_back(std::move(line));
     }
-    return {};
+    std::string fault = first_fault_line(lines);
+    return fault.empty() ? fault : "consistency message: " + fault;
 }
 
 // Any go line gets a small explicit depth: "depth" is found by its first occurrence,
 // so one placed first wins over whatever the rest of the line says.
-std::string tame_go(const std::string& line, bool deep) {
+std::string tame_go(const std::string& line, bool slow) {
     GoLimits limits{};
     read_go_limits(line.c_str(), limits);
-    const bool bare_kings = deep && position_valid && std::popcount(position.all_piece) == 2 &&
+    const bool bare_kings = slow && position_valid && std::popcount(position.all_piece) == 2 &&
                             position.white_piece[KING] && position.black_piece[KING];
     if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
+    if (slow && limits.depth == 255 && !limits.infinite && limits.movetime >= 1 && limits.movetime <= 100) return line;
     unsigned mix = 0;
     for (unsigned char c : line) mix = mix * 31 + c;
     return "go depth " + std::to_string(mix % largest_go_depth) + " " + line.substr(2);
@@ -261,7 +266,7 @@ std::string tame_setoption(const std::string& line) {
     return line.substr(0, at + 11) + std::to_string(megabytes % 5) + end;
 }
 
-std::string handle_one(const std::string& raw, bool deep) {
+std::string handle_one(const std::string& raw, bool slow) {
     std::string line = raw;
     if (line.starts_with("quit")) return {};  // ends the process; covered by the transcript tests
     if (line.starts_with("setoption")) line = tame_setoption(line);
@@ -269,7 +274,7 @@ std::string handle_one(const std::string& raw, bool deep) {
                        !line.starts_with("setoption") && !line.starts_with("isready") &&
                        !line.starts_with("position") && line.starts_with("go");
     const bool is_position = line.starts_with("position");
-    if (is_go) line = tame_go(line, deep);
+    if (is_go) line = tame_go(line, slow);
 
     const bool had_position = position_valid;
     const Position before = position;
@@ -308,7 +313,7 @@ void init_engine_session() {
     startup();
 }
 
-std::string replay_input(const uint8_t* data, size_t size, bool deep) {
+std::string replay_input(const uint8_t* data, size_t size, bool slow) {
     // Every input starts alike, so that a fault reproduces from its input alone.
     position_valid = false;
     if (Transposition_table::hash_mask != 32767) {
@@ -328,7 +333,7 @@ std::string replay_input(const uint8_t* data, size_t size, bool deep) {
         // handle_command sees a C string: an embedded NUL ends the line there.
         std::string line(text + start, end - start);
         line.resize(std::strlen(line.c_str()));
-        if (std::string f = handle_one(line, deep); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
+        if (std::string f = handle_one(line, slow); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
         start = end + 1;
     }
     return {};

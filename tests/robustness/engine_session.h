@@ -13,6 +13,7 @@ void init_engine_session();
 // process ("quit", a go without limits) are skipped, go depths are kept small and
 // Hash sizes tiny, so each input runs in milliseconds. Answers the first fault
 // found, or an empty string.
-// `deep`: a go with the two kings alone keeps any depth, to reach the last ply of the
-// search tables (about a second each; too slow for fuzzing).
-std::string replay_input(const uint8_t* data, size_t size, bool deep = false);
+// `slow` (the corpus replay; too slow for fuzzing): a go with the two kings alone keeps
+// any depth, to reach the last ply of the search tables, and a go with nothing but a
+// movetime of 1 to 100 ms keeps it, to be ended by the hard time limit.
+std::string replay_input(const uint8_t* data, size_t size, bool slow = false);
