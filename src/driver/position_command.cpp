@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/output.h"
-#include "board/quiet_moves.h"
 #include "board/zobrist.h"
 #include "search/search_state.h"
 
@@ -54,13 +53,7 @@ void parse_move(Position& position, const char* move_text) {
     int from = square_of(move_text[1], move_text[2]);
     int to = square_of(move_text[3], move_text[4]);
     MoveList list;
-    if (position.colour_move == WHITE) {
-        generate_captures_white(list, position);
-        generate_quiet_white(list, position);
-    } else {
-        generate_captures_black(list, position);
-        generate_quiet_black(list, position);
-    }
+    generate_moves(list, position);
     int count = list.move_count;
     int found = 0;
     while (found < count && (move_from(list.move[found]) != from || move_to(list.move[found]) != to)) ++found;

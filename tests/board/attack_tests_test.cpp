@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/attack_tests.h"
+#include "board/generate_moves.h"
 #include "board/attacks.h"
 #include "board/board_fixture.h"
 #include "board/captures.h"
@@ -88,8 +89,7 @@ void compare_every_square(Position& p, int depth, uint8_t ply, int& compared) {
     if (depth == 0) return;
     MoveList list;
     const bool white = p.colour_move;
-    white ? generate_captures_white(list, p) : generate_captures_black(list, p);
-    white ? generate_quiet_white(list, p) : generate_quiet_black(list, p);
+    generate_moves(list, p);
     for (uint8_t i = 0; i < list.move_count; ++i) {
         white ? make_move_white(p, list.move, i, ply) : make_move_black(p, list.move, i, ply);
         compare_every_square(p, depth - 1, static_cast<uint8_t>(ply + 1), compared);

@@ -7,19 +7,14 @@
 #include "board/attacks.h"
 #include "board/board_fixture.h"
 #include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/quiet_moves.h"
 
 namespace {
 
 MoveList generate_all(const Position& p) {
     MoveList list;
-    if (p.colour_move) {
-        generate_captures_white(list, p);
-        generate_quiet_white(list, p);
-    } else {
-        generate_captures_black(list, p);
-        generate_quiet_black(list, p);
-    }
+    generate_moves(list, p);
     return list;
 }
 

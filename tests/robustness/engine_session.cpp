@@ -12,6 +12,7 @@
 
 #include "board/attack_tests.h"
 #include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/invariants.h"
 #include "board/make_move.h"
 #include "board/quiet_moves.h"
@@ -49,16 +50,6 @@ std::string run_captured(const std::string& line) {
     lseek(capture_fd, 0, SEEK_SET);
     for (ssize_t n; (n = read(capture_fd, buffer, sizeof buffer)) > 0;) out.append(buffer, size_t(n));
     return out;
-}
-
-void generate_all(const Position& p, MoveList& list) {
-    if (p.colour_move == WHITE) {
-        generate_captures_white(list, p);
-        generate_quiet_white(list, p);
-    } else {
-        generate_captures_black(list, p);
-        generate_quiet_black(list, p);
-    }
 }
 
 void make(Position& p, const MoveList& list, uint8_t i, uint8_t ply) {
@@ -137,7 +128,7 @@ std::string exercise_board(const Position& live) {
     recount_material(p);
     compute_hash_key(p);
     MoveList list{};
-    generate_all(p, list);
+    generate_moves(list, p);
     if (list.capture_count > list.move_count) return "capture_count above move_count";
     const uint8_t mover = p.colour_move;
     for (int i = 0; i < list.move_count; ++i) {
@@ -163,7 +154,7 @@ std::string exercise_board(const Position& live) {
 // Plays `text` on `p` if it names a legal move there; false otherwise.
 bool play_legal(Position& p, std::string_view text) {
     MoveList list{};
-    generate_all(p, list);
+    generate_moves(list, p);
     for (int i = 0; i < list.move_count; ++i) {
         if (text_of(list.move[i]) != text) continue;
         const uint8_t mover = p.colour_move;
@@ -178,7 +169,7 @@ bool play_legal(Position& p, std::string_view text) {
 
 bool has_legal_move(const Position& p) {
     MoveList list{};
-    generate_all(p, list);
+    generate_moves(list, p);
     for (int i = 0; i < list.move_count; ++i) {
         Position q = p;
         make(q, list, uint8_t(i), scratch_ply);
