@@ -79,12 +79,22 @@ struct Board {
     }
 };
 
+// The seven bytes as 4 + 2 + 1 non-overlapping pieces: an overlapping copy makes the next
+// make's load straddle two stores, which the processor cannot forward (a stall per move).
+TARSK_ALWAYS_INLINE void copy_undo_bytes(void* destination, const void* source) {
+    auto* d = static_cast<unsigned char*>(destination);
+    const auto* s = static_cast<const unsigned char*>(source);
+    std::memcpy(d, s, 4);
+    std::memcpy(d + 4, s + 4, 2);
+    std::memcpy(d + 6, s + 6, 1);
+}
+
 template <Colour C>
 TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     using S = Side<C>;
     Board<C> b{position};
     Position& p = position;
-    std::memcpy(&r, &p.taking_passage_yes, sizeof r);
+    copy_undo_bytes(&r, &p.taking_passage_yes);
     p.taking_passage_yes = 0;
     p.colour_move = S::them;
 
@@ -160,7 +170,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     using S = Side<C>;
     Board<C> b{position};
     Position& p = position;
-    std::memcpy(&p.taking_passage_yes, &r, sizeof r);
+    copy_undo_bytes(&p.taking_passage_yes, &r);
     p.colour_move = C;
 
     const uint32_t w = static_cast<uint32_t>(m);
