@@ -1,6 +1,10 @@
 #include "driver/parse_fen.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "board/attack_tests.h"
+#include "board/side.h"
 
 namespace {
 
@@ -47,16 +51,31 @@ void drop_impossible_passant(Position& p) {
     }
 }
 
-bool playable(const Position& p) {
+// At most 16 men and 8 pawns, and no more promoted pieces than missing pawns: then no
+// move list can outgrow its 256 entries.
+bool reachable_army(const Bitboard* pieces) {
+    auto beyond = [&](int type, int start) { return std::max(0, pop_count(pieces[type]) - start); };
+    const int pawns = pop_count(pieces[PAWN]);
+    const int promoted = beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2);
+    int men = 0;
+    for (int type = PAWN; type <= KING; ++type) men += pop_count(pieces[type]);
+    return men <= 16 && pawns <= 8 && promoted <= 8 - pawns;
+}
+
+bool playable(const Position& p, FenRules rules) {
     constexpr Bitboard edge_ranks = 0xFF000000000000FFULL;
     const Bitboard pawns = p.white_piece[PAWN] | p.black_piece[PAWN];
     auto one = [](Bitboard b) { return b != 0 && (b & (b - 1)) == 0; };
-    return one(p.white_piece[KING]) && one(p.black_piece[KING]) && !(pawns & edge_ranks);
+    if (!one(p.white_piece[KING]) || !one(p.black_piece[KING]) || (pawns & edge_ranks)) return false;
+    if (rules == FenRules::in_search) return true;
+    if (!reachable_army(p.white_piece) || !reachable_army(p.black_piece)) return false;
+    // The side that just moved cannot have left its king attacked.
+    return p.colour_move == WHITE ? !black_in_check(p) : !white_in_check(p);
 }
 
 }  // namespace
 
-bool parse_fen(Position& position, const char* text) {
+bool parse_fen(Position& position, const char* text, FenRules rules) {
     Position& p = position;
     p = Position{};
     const size_t length = std::strlen(text);
@@ -117,7 +136,7 @@ bool parse_fen(Position& position, const char* text) {
         p.taking_passage_y = i + 1 < length ? rank_of(text[i + 1]) : 255;
     }
 
-    if (!playable(p)) return false;
+    if (!playable(p, rules)) return false;
     drop_impossible_castling(p);
     drop_impossible_passant(p);
     return true;

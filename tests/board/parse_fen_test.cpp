@@ -65,6 +65,37 @@ TEST(ParseFen, RefusesWhatCannotBePlayedOrReadSafely) {
     }
 }
 
+// No game reaches these; a search tree does, so the board's own tests may still set them up.
+TEST(ParseFen, RefusesWhatNoGameReaches) {
+    struct Case {
+        const char* fen;
+        bool game;
+    } cases[] = {
+        {"4k3/4Q3/8/8/8/8/8/4K3 w - -", false},  // the side not to move in check
+        {"4k3/8/8/8/8/8/4q3/4K3 b - -", false},
+        {"4k3/3P4/8/8/8/8/8/6K1 w - -", false},  // by a pawn
+        {"4k3/3P4/8/8/8/8/8/6K1 b - -", true},   // the side to move may be in check
+        {"8/8/8/8/8/8/4k3/4K3 w - -", false},    // kings side by side
+        {"QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/K6k w - -", false},
+        {"rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/RNBQKBNR w KQkq -", false},  // 17 men
+        {"4k3/8/8/8/P7/8/PPPPPPPP/4K3 w - -", false},                       // 9 pawns
+        {"4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - -", false},  // a second queen, no pawn missing
+        {"4k3/8/8/8/8/8/PPPPPPP1/3QKQ2 w - -", true},   // one pawn missing
+        {"nnn1k3/pppppppp/8/8/8/8/8/4K3 w - -", false}, // a third knight
+        {"rrr1k3/ppppppp1/8/8/8/8/8/4K3 w - -", true},
+        {"4k3/8/8/8/8/8/PPPPPPP1/1BBBK1B1 w - -", false},  // four bishops, one pawn missing
+        {"4k3/8/8/8/8/8/PPPPPP2/1BBBK1B1 w - -", true},    // two missing
+        // the most promoted pieces one side can have: 9 queens, 2 rooks, 2 bishops, 2 knights
+        {"qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ w - -", true},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string("position fen ") + c.fen;
+        Position p{};
+        EXPECT_EQ(parse_fen(p, line.c_str()), c.game) << c.fen;
+        EXPECT_TRUE(parse_fen(p, line.c_str(), FenRules::in_search)) << c.fen;
+    }
+}
+
 TEST(ParseFen, DropsCastlingWithoutKingAndRookAtHome) {
     struct Case {
         const char* fen;

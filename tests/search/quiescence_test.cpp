@@ -70,12 +70,13 @@ TEST_F(SearchTest, QuiescenceHidesOnlyTheClassesBelowTheShortfall) {
 }
 
 TEST_F(SearchTest, QuiescenceCapturesTheKingWhateverTheShortfall) {
-    // Black's king stands in check from the rook with White to move.
+    // Black's king stays in check from the rook with White to move: a pseudo-legal
+    // king move leaves it there, as inside a search.
     for (uint8_t ply : {uint8_t(1), uint8_t(7)}) {
-        Position& p = set_up("4k3/8/8/8/8/8/8/K3R3 w - - 0 1");
+        Position& p = set_up("4k3/8/8/8/8/8/8/K3R3 b - - 0 1", "e8e7");
         const int32_t stand = static_score(p);
         EXPECT_EQ(quiescence_white(p, stand + 5000, stand + 5001, ply, 0), MATE_SCORE - ply * 1000);
-        Position& q = set_up("k3r3/8/8/8/8/8/8/4K3 b - - 0 1");
+        Position& q = set_up("k3r3/8/8/8/8/8/8/4K3 w - - 0 1", "e1e2");
         EXPECT_EQ(quiescence_black(q, -MATE_SCORE, static_score(q) - 5000, ply, 0), ply * 1000 - MATE_SCORE);
     }
 }
