@@ -1,5 +1,6 @@
 #include "driver/go_command.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
+#include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
@@ -16,6 +18,8 @@ GoLimits go_limits;
 uint8_t max_depth;
 double time_budget = -1;
 double hard_time_limit = -1;
+double wall_deadline_ms = -1;
+uint64_t node_limit = UINT64_MAX;
 
 namespace {
 
@@ -59,6 +63,16 @@ void read_byte(const char* line, const char* keyword, uint8_t& field) {
     if (found) field = low_8_bits(value);
 }
 
+void read_wide(const char* line, const char* keyword, int64_t& field) {
+    bool found;
+    int64_t value = keyword_value(line, keyword, true, found);
+    if (found) field = value;
+}
+
+// The answer must leave the engine before the limit: the margin covers the unwinding of
+// the stopped search and the write. Below 0 the answer is due at once.
+double deadline_before(double limit_ms) { return std::max(0.0, limit_ms - std::min(10.0, limit_ms / 2)); }
+
 void read_time(const char* line, const char* keyword, bool ends_at_space, double& field) {
     bool found;
     int64_t value = keyword_value(line, keyword, ends_at_space, found);
@@ -95,7 +109,7 @@ void prepare_search(Position& position) {
 }  // namespace
 
 void read_go_limits(const char* line, GoLimits& limits) {
-    limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0};
+    limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0, -1, -1};
     if (std::strstr(line, "infinite")) limits.infinite = 1;
     read_byte(line, "depth", limits.depth);
     read_time(line, "movetime", false, limits.movetime);
@@ -104,6 +118,8 @@ void read_go_limits(const char* line, GoLimits& limits) {
     read_time(line, "btime", true, limits.btime);
     read_time(line, "winc", true, limits.winc);
     read_time(line, "binc", true, limits.binc);
+    read_wide(line, "nodes", limits.nodes);
+    read_wide(line, "mate", limits.mate);
 }
 
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
@@ -114,36 +130,41 @@ double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_k
     return (t / moves_to_go + 0.2 * inc) * 0.001 * 0.3333333333333333;
 }
 
-bool choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
+void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
     time_budget = -1;
+    wall_deadline_ms = -1;
+    node_limit = UINT64_MAX;
+    max_depth = 50;
     if (limits.depth != 255) {
         max_depth = limits.depth;
     } else if (limits.infinite) {
-        max_depth = 50;
+        // no time limit
     } else if (limits.movetime != -1) {
-        max_depth = 50;
         time_budget = limits.movetime * 0.001;
+        wall_deadline_ms = deadline_before(limits.movetime);
     } else if (limits.wtime != -1 || limits.btime != -1) {
-        max_depth = 50;
         time_budget = clock_budget(limits, colour_move, game_key_count);
-    } else {
-        return false;
+        // Never more than half of the own clock, whatever the increment promises.
+        double own = colour_move == WHITE ? limits.wtime : limits.btime;
+        if (own != -1) wall_deadline_ms = deadline_before(own / 2);
     }
+    // Mate in N needs 2N plies: the last of its 2N - 1 moves answered by a full-width node.
+    if (limits.mate > 0 && limits.mate < MAX_PLY && 2 * limits.mate < max_depth) max_depth = uint8_t(2 * limits.mate);
+    if (limits.nodes >= 0) node_limit = uint64_t(limits.nodes);
     // The per-ply tables end at MAX_PLY.
     if (max_depth > MAX_PLY) max_depth = MAX_PLY;
-    return true;
 }
 
 void go_command(const char* line) {
+    start_go_clock();
     read_go_limits(line, go_limits);
-    if (!choose_limits(go_limits, position.colour_move, game_key_count)) {
-        Transposition_table::free_hash_table();
-        fatal_exit("Tarsk: illegal go command. I am terminated.");
-    }
+    choose_limits(go_limits, position.colour_move, game_key_count);
     if (!position_valid) {
         write_line("bestmove a1a1");
         return;
     }
     prepare_search(position);
+    set_go_deadline(wall_deadline_ms);
+    go_node_limit = node_limit;
     iterative_deepening(position, max_depth, time_budget);
 }

@@ -11,17 +11,22 @@ struct GoLimits {
     uint8_t movestogo;
     uint8_t depth;
     uint8_t infinite;
+    int64_t nodes;  // -1: not given
+    int64_t mate;   // -1: not given
 };
 
 extern GoLimits go_limits;
 extern uint8_t max_depth;
 extern double time_budget;      // seconds; -1 means no limit
 extern double hard_time_limit;  // seconds; not above 0 means none
+extern double wall_deadline_ms;  // after the go line was read; below 0 means none
+extern uint64_t node_limit;      // UINT64_MAX: none
 
 // Reads the keywords of a go line into go_limits (no other effect).
 void read_go_limits(const char* line, GoLimits& limits);
 // The clock formula for the side to move.
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
-// The limit rules: sets max_depth and time_budget; false when the line sets no limit.
-bool choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+// The limit rules: sets max_depth, time_budget, wall_deadline_ms and node_limit.
+// A line without a known limit searches until "stop" or "quit".
+void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
 void go_command(const char* line);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/output.h"
+#include "driver/go_clock.h"
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
 #include "search/pv_save.h"
@@ -25,8 +26,11 @@ void write_bestmove(Move move) {
     write_line(line);
 }
 
-// Writes the progress line; answers whether it reported a mate.
-bool write_progress(const Position& position, uint8_t depth, double elapsed, uint64_t nodes) {
+// Writes the progress line, with time and nodes counted since the go line was read;
+// answers whether it reported a mate.
+bool write_progress(const Position& position, uint8_t depth, uint64_t nodes) {
+    double elapsed = seconds_since_go();
+    if (elapsed < 0.01) elapsed = 0.01;
     const PVLine& best_line = PV_save::get_pv_best();
     int length = best_line.length;
     int32_t score = position.colour_move == WHITE ? best_line.score_move : -best_line.score_move;
@@ -94,6 +98,8 @@ void consistency_checks(const Position& position, int32_t value_root, Move best)
 }  // namespace
 
 void iterative_deepening(Position& position, uint8_t max_depth, double time_budget) {
+    search_nodes = 0;
+    root_nodes = 0;
     go_nodes = 0;
     if (max_depth == 0) {
         write_bestmove(0);
@@ -107,22 +113,19 @@ void iterative_deepening(Position& position, uint8_t max_depth, double time_budg
 
     Move previous_best = 0;
     for (uint8_t depth = 1;; ++depth) {
-        search_nodes = 0;
-        root_nodes = 0;
         iteration_start = clock();
         int32_t value_root = position.colour_move == WHITE ? search_root_white(position, depth)
                                                            : search_root_black(position, depth);
         double elapsed = seconds_since(iteration_start);
-        uint64_t nodes = search_nodes + root_nodes;
-        go_nodes += nodes;
+        go_nodes = search_nodes + root_nodes;
         Move best = best_line.length > 0 ? best_line.moves[0] : 0;
 
         if (stop_search) {
             write_bestmove(depth == 1 ? best : previous_best);
             return;
         }
-        bool mate = write_progress(position, depth, elapsed, nodes);
-        if ((time_budget != -1 && elapsed > time_budget && depth > 3) || mate) {
+        bool mate = write_progress(position, depth, go_nodes);
+        if ((time_budget != -1 && elapsed > time_budget && depth > 3) || mate || deadline_passed()) {
             write_bestmove(best);
             return;
         }

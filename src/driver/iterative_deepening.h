@@ -6,7 +6,7 @@
 extern clock_t iteration_start;
 extern int32_t test_eval;
 extern uint64_t key_control;
-// search_nodes + root_nodes summed over every iteration of the last go (bench).
+// search_nodes + root_nodes counted by the last go, every iteration (bench).
 extern uint64_t go_nodes;
 
 void iterative_deepening(Position& position, uint8_t max_depth, double time_budget);

@@ -8,6 +8,7 @@
 #include "board/output.h"
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
+#include "driver/line_end.h"
 #include "hash/transposition_table.h"
 #include "search/search_state.h"
 
@@ -24,7 +25,7 @@ void read_poll_line() {
         if (c == EOF || c == '\n') break;
         if (length < sizeof poll_line - 1) poll_line[length++] = static_cast<char>(c);
     }
-    poll_line[length] = 0;
+    poll_line[trimmed_length(poll_line, length)] = 0;
 }
 
 }  // namespace

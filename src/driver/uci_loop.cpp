@@ -5,6 +5,7 @@
 
 #include "board/output.h"
 #include "driver/go_command.h"
+#include "driver/line_end.h"
 #include "driver/position_command.h"
 #include "driver/startup.h"
 
@@ -22,8 +23,9 @@ bool read_line() {
         if (length == LINE_LIMIT) return false;
         line_buffer[length++] = static_cast<char>(c);
     }
-    line_buffer[length] = '\0';
-    return c != EOF || length > 0;
+    const bool read = c != EOF || length > 0;
+    line_buffer[trimmed_length(line_buffer, length)] = '\0';
+    return read;
 }
 
 bool starts_with(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }

@@ -1,4 +1,5 @@
 #include "board/zobrist.h"
+#include "driver/go_clock.h"
 #include "driver/poll_input.h"
 #include "hash/transposition_table.h"
 #include "search/move_ordering.h"
@@ -77,6 +78,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             ++poll_counter;
         }
     }
+    watch_deadline();
 
     if (repeated(ply)) {
         if (pv_node) PV_save::store_path_line(0, ply);
@@ -159,6 +161,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     for (Move m = picker.next(); m != 0; m = picker.next(), ++i) {
         if (!make_legal<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
+        watch_node_limit();
 
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "search/quiescence.h"
 
+#include "driver/go_clock.h"
 #include "driver/poll_input.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
@@ -20,6 +21,7 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         quiescence_poll_counter = 0;
         poll_input();
     }
+    watch_deadline();
     ++quiescence_nodes;
 
     const int32_t stand = static_score(position);

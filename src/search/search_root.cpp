@@ -3,6 +3,7 @@
 #include "board/output.h"
 #include "board/self_test.h"
 #include "board/zobrist.h"
+#include "driver/go_clock.h"
 #include "driver/move_text.h"
 #include "hash/transposition_table.h"
 #include "search/move_ordering.h"
@@ -49,13 +50,15 @@ int32_t search_root(Position& position, uint8_t depth) {
         if (!make_legal<C>(position, list.move, index, 0)) continue;
         legal_seen = true;
         ++root_nodes;
+        watch_node_limit();
 
         const Move m = list.move[i];
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
-        if (depth > 9) print_currmove(list, number, index, depth);
+        // A stopped search has nothing more to announce.
+        if (depth > 9 && !stop_search) print_currmove(list, number, index, depth);
         current_line[0] = m;
         update_hash_key(position, C, index, list.move, undo_stack[0]);
         key_stack[1] = position.hash_key;
@@ -87,7 +90,8 @@ int32_t search_root(Position& position, uint8_t depth) {
             best_from = uint8_t(move_from(m));
             best_to = uint8_t(move_to(m));
             PV_save::copy_pv_best(line);
-            if (v != line.score_move)
+            // A stopped search scores its remaining moves 0: no fault.
+            if (v != line.score_move && !stop_search)
                 write_line(C == WHITE ? "ERROR white value (search_root)" : "ERROR black value (search_root)");
             // After a stop the children may have left no line of their own: keep this move alone,
             // so no move of an earlier search can become the best move.

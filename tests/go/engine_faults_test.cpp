@@ -12,12 +12,10 @@ struct FaultCase {
 
 const FaultCase fault_cases[] = {
     {{"info  depth 1 seldepth 1 score cp 5 nodes 20 nps 2000 time 10 pv e2e4 ", "bestmove e2e4"}, ""},
-    // a stopped iteration: the message is followed by the bestmove alone
+    // the root's score message is a fault whether or not the iteration was stopped
     {{"info  depth 5 x", "info currmove e2e4 currmovenumber 1 depth 6", "ERROR white value (search_root)",
       "bestmove e2e4"},
-     ""},
-    {{"ERROR black value (search_root)", "bestmove e7e5"}, ""},
-    // a completed iteration: the same message is a fault
+     "ERROR white value (search_root)"},
     {{"ERROR white value (search_root)", "info  depth 2 x", "bestmove e2e4"}, "ERROR white value (search_root)"},
     {{"ERROR black value (search_root)"}, "ERROR black value (search_root)"},
     {{"info  depth 1 x", "ERROR from(iterative_deepening)", "bestmove e2e4"}, "ERROR from(iterative_deepening)"},
@@ -25,7 +23,7 @@ const FaultCase fault_cases[] = {
     {{"white test_piece", "bestmove a1a1"}, "white test_piece"},
 };
 
-TEST(EngineFaults, ConsistencyMessagesExceptAStoppedRoot) {
+TEST(EngineFaults, ConsistencyMessagesAndWarnings) {
     for (const FaultCase& c : fault_cases) EXPECT_EQ(first_fault_line(c.lines), c.fault) << c.lines[0];
 }
 

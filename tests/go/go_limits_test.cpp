@@ -17,6 +17,9 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.movetime, 6);
     EXPECT_EQ(limits.depth, 7);
     EXPECT_EQ(limits.infinite, 1);
+    read_go_limits("go nodes 20000 mate 3", limits);
+    EXPECT_EQ(limits.nodes, 20000);
+    EXPECT_EQ(limits.mate, 3);
 
     read_go_limits("go ponder searchmoves e2e4", limits);
     EXPECT_EQ(limits.wtime, -1);
@@ -27,50 +30,71 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.movestogo, 255);
     EXPECT_EQ(limits.depth, 255);
     EXPECT_EQ(limits.infinite, 0);
+    EXPECT_EQ(limits.nodes, -1);
+    EXPECT_EQ(limits.mate, -1);
 }
 
 struct LimitCase {
     const char* line;
     uint8_t colour_move;
     uint16_t game_key_count;
-    bool legal;
     uint8_t max_depth;
     double time_budget;
+    double deadline_ms = -1;          // wall clock, after the go line was read
+    uint64_t node_limit = UINT64_MAX;
 };
 
 constexpr double THIRD = 0.3333333333333333;
 
 const LimitCase limit_cases[] = {
-    {"go depth 6", 1, 0, true, 6, -1},
-    {"go depth 6 movetime 100", 1, 0, true, 6, -1},
-    {"go depth 6 infinite wtime 100", 1, 0, true, 6, -1},
-    {"go depth  7", 1, 0, true, 7, -1},             // whitespace before the number is skipped
-    {"go depth", 1, 0, true, 0, -1},                // nothing behind the keyword reads as 0
-    {"go depth x", 1, 0, true, 0, -1},              // no digits read as 0
-    {"go depth 256", 1, 0, true, 0, -1},            // low 8 bits
-    {"go depth 4294967302", 1, 0, true, 6, -1},     // wider than 32 bits, still the low 8 bits
-    {"go depth 200", 1, 0, true, 100, -1},          // the per-ply tables end at 100
-    {"go depth 255", 1, 0, false, 0, -1},           // 255 means "not given"
-    {"go depth 99999999999999999999", 1, 0, false, 0, -1},  // saturates, low 8 bits 255
-    {"go infinite", 1, 0, true, 50, -1},
-    {"go infinite movetime 100", 1, 0, true, 50, -1},
-    {"go movetime 1000", 1, 0, true, 50, 1.0},
-    {"go movetime 1000 wtime 5000 btime 5000", 1, 0, true, 50, 1.0},
-    {"go movetime 4294968296", 1, 0, true, 50, 1.0},  // low 32 bits
-    {"go depth 5", 1, 0, true, 5, -1},                 // no budget left over from the line before
-    {"go movetime -1", 1, 0, false, 0, -1},
-    {"go wtime 60000 btime 60000", 1, 0, true, 50, 1000 * 0.001 * THIRD},
-    {"go wtime 60000 btime 60000", 1, 2, true, 50, 60000.0 / 59 * 0.001 * THIRD},
-    {"go wtime 60000 btime 60000", 1, 100, true, 50, 3000 * 0.001 * THIRD},  // at least 20 moves to go
-    {"go wtime 60000 btime 60000 movestogo 5", 1, 0, true, 50, 1000 * 0.001 * THIRD},
-    {"go wtime 60000 winc 1000", 1, 0, true, 50, 1200 * 0.001 * THIRD},
-    {"go wtime 1000 winc 5000 btime 60000 binc 1000", 0, 0, true, 50, 1200 * 0.001 * THIRD},
-    {"go btime 60000", 1, 0, true, 50, -1.0 / 60 * 0.001 * THIRD},  // only the opponent's clock
-    {"go wtime  5000 btime 5000", 1, 0, true, 50, 0},  // the value text ends at the first space
-    {"go wtime -2 btime 5000", 1, 0, true, 50, -2.0 / 60 * 0.001 * THIRD},
-    {"go", 1, 0, false, 0, -1},
-    {"go movestogo 5 winc 100 binc 100", 1, 0, false, 0, -1},
-    {"go nodes 1000 mate 3", 1, 0, false, 0, -1},
+    {"go depth 6", 1, 0, 6, -1},
+    {"go depth 6 movetime 100", 1, 0, 6, -1},
+    {"go depth 6 infinite wtime 100", 1, 0, 6, -1},
+    {"go depth  7", 1, 0, 7, -1},             // whitespace before the number is skipped
+    {"go depth", 1, 0, 0, -1},                // nothing behind the keyword reads as 0
+    {"go depth x", 1, 0, 0, -1},              // no digits read as 0
+    {"go depth 256", 1, 0, 0, -1},            // low 8 bits
+    {"go depth 4294967302", 1, 0, 6, -1},     // wider than 32 bits, still the low 8 bits
+    {"go depth 200", 1, 0, 100, -1},          // the per-ply tables end at 100
+    {"go depth 255", 1, 0, 50, -1},           // 255 means "not given": until stop
+    {"go depth 99999999999999999999", 1, 0, 50, -1},  // saturates, low 8 bits 255
+    {"go infinite", 1, 0, 50, -1},
+    {"go infinite movetime 100", 1, 0, 50, -1},
+    {"go movetime 1000", 1, 0, 50, 1.0, 990},
+    {"go movetime 1000 wtime 5000 btime 5000", 1, 0, 50, 1.0, 990},
+    {"go movetime 4294968296", 1, 0, 50, 1.0, 990},  // low 32 bits
+    {"go movetime 8", 1, 0, 50, 0.008, 4},
+    {"go movetime 0", 1, 0, 50, 0, 0},
+    {"go depth 5", 1, 0, 5, -1},                 // no budget left over from the line before
+    {"go movetime -1", 1, 0, 50, -1},            // -1 means "not given"
+    {"go wtime 60000 btime 60000", 1, 0, 50, 1000 * 0.001 * THIRD, 29990},
+    {"go wtime 60000 btime 60000", 1, 2, 50, 60000.0 / 59 * 0.001 * THIRD, 29990},
+    {"go wtime 60000 btime 60000", 1, 100, 50, 3000 * 0.001 * THIRD, 29990},  // at least 20 moves to go
+    {"go wtime 60000 btime 60000 movestogo 5", 1, 0, 50, 1000 * 0.001 * THIRD, 29990},
+    {"go wtime 60000 winc 1000", 1, 0, 50, 1200 * 0.001 * THIRD, 29990},
+    {"go wtime 1000 winc 5000 btime 60000 binc 1000", 0, 0, 50, 1200 * 0.001 * THIRD, 29990},
+    // an increment larger than the clock: never more than half of what is left
+    {"go wtime 300 btime 300 winc 5000 binc 5000", 1, 0, 50, 1005 * 0.001 * THIRD, 140},
+    {"go wtime 100 btime 100 winc 3000 binc 3000", 0, 0, 50, (100.0 / 60 + 600) * 0.001 * THIRD, 40},
+    {"go btime 60000", 1, 0, 50, -1.0 / 60 * 0.001 * THIRD},  // only the opponent's clock
+    {"go wtime  5000 btime 5000", 1, 0, 50, 0, 0},  // the value text ends at the first space
+    {"go wtime -2 btime 5000", 1, 0, 50, -2.0 / 60 * 0.001 * THIRD, 0},
+    // no known limit: until stop or quit
+    {"go", 1, 0, 50, -1},
+    {"go ponder", 1, 0, 50, -1},
+    {"go searchmoves e2e4 d2d4", 1, 0, 50, -1},
+    {"go movestogo 5 winc 100 binc 100", 1, 0, 50, -1},
+    // nodes and mate combine with the other limits
+    {"go nodes 20000", 1, 0, 50, -1, -1, 20000},
+    {"go nodes 0", 1, 0, 50, -1, -1, 0},
+    {"go nodes -5", 1, 0, 50, -1},
+    {"go nodes 99999999999", 1, 0, 50, -1, -1, 99999999999},
+    {"go mate 2", 1, 0, 4, -1},
+    {"go mate 30", 1, 0, 50, -1},
+    {"go mate 0", 1, 0, 50, -1},
+    {"go depth 3 mate 2", 1, 0, 3, -1},
+    {"go movetime 500 mate 1", 1, 0, 2, 0.5, 490},
+    {"go wtime 1000 btime 1000 nodes 500", 1, 0, 50, 1000.0 / 60 * 0.001 * THIRD, 490, 500},
 };
 
 TEST(GoLimits, RulesInTheirOrder) {
@@ -78,15 +102,16 @@ TEST(GoLimits, RulesInTheirOrder) {
         SCOPED_TRACE(c.line);
         GoLimits limits;
         read_go_limits(c.line, limits);
-        ASSERT_EQ(choose_limits(limits, c.colour_move, c.game_key_count), c.legal);
-        if (!c.legal) continue;
+        choose_limits(limits, c.colour_move, c.game_key_count);
         EXPECT_EQ(max_depth, c.max_depth);
         EXPECT_NEAR(time_budget, c.time_budget, 1e-12);
+        EXPECT_EQ(wall_deadline_ms, c.deadline_ms);
+        EXPECT_EQ(node_limit, c.node_limit);
     }
 }
 
 TEST(GoLimits, ClockBudgetUsesTheSideToMove) {
-    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0};
+    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0, -1, -1};
     EXPECT_NEAR(clock_budget(limits, 1, 40), (30000.0 / 40 + 100) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 41), (90000.0 / 40 + 400) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 255), (90000.0 / 20 + 400) * 0.001 * THIRD, 1e-12);

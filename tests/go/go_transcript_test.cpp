@@ -1,6 +1,8 @@
 // The go command end to end: the real engine on pipes, every move judged by Stockfish.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/engine_faults.h"
 #include "support/engine_process.h"
 #include "support/stockfish_oracle.h"
@@ -11,6 +13,9 @@ constexpr double HANG = 60;  // seconds; only to catch a hang
 const char* const STARTPOS = "position startpos";
 const char* const MIDDLEGAME =
     "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
+// Every piece a side can have, captures everywhere.
+const char* const QUEENS = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ w - - 0 1";
+const char* const QUEENS_BLACK = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ b - - 0 1";
 
 struct Reply {
     std::vector<std::string> lines;  // everything read
@@ -18,9 +23,10 @@ struct Reply {
     std::string bestmove;            // the move of the "bestmove" line, empty if none came
 };
 
-Reply collect(EngineProcess& engine, double timeout = HANG) {
-    Reply reply;
-    bool found = engine.read_until("bestmove ", reply.lines, timeout);
+// `before`: the lines already read of this search.
+Reply collect(EngineProcess& engine, const std::vector<std::string>& before = {}) {
+    Reply reply{before, {}, {}};
+    bool found = engine.read_until("bestmove ", reply.lines, HANG);
     for (const std::string& line : reply.lines)
         if (line.rfind("info  depth ", 0) == 0) reply.info.push_back(line);
     if (found) reply.bestmove = reply.lines.back().substr(9);
@@ -146,6 +152,14 @@ TEST_F(GoTranscript, MatedAndStalematedRootsAnswerNoMove) {
     }
 }
 
+// The engine is idle again and answers the next command.
+void expect_ready(EngineProcess& engine) {
+    engine.send("isready");
+    std::string line;
+    ASSERT_TRUE(engine.read_line(line, HANG));
+    EXPECT_EQ(line, "readyok ");
+}
+
 // Waits until the search is well under way (several iterations written).
 std::vector<std::string> start_long_search(EngineProcess& engine, const std::string& position) {
     engine.send(position);
@@ -155,46 +169,35 @@ std::vector<std::string> start_long_search(EngineProcess& engine, const std::str
     return lines;
 }
 
-TEST_F(GoTranscript, StopDuringInfiniteAnswersTheLastCompletedIteration) {
-    std::vector<std::string> before = start_long_search(engine, MIDDLEGAME);
-    engine.send("stop");
-    Reply reply = collect(engine);
-    reply.info.insert(reply.info.begin(), before.back());
-    expect_legal(oracle, MIDDLEGAME, reply);
-    EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
-    // The engine is idle again and answers the next command.
-    engine.send("isready");
-    std::string line;
-    ASSERT_TRUE(engine.read_line(line, HANG));
-    EXPECT_EQ(line, "readyok ");
-}
-
-// Only whole lines count during a search; the near misses are lost, never run later.
+// Only whole lines count during a search (trailing blanks and CR aside); the near misses
+// are lost, never run later.
 TEST_F(GoTranscript, NearMissesOfQuitAndStopAreDiscardedDuringASearch) {
     start_long_search(engine, MIDDLEGAME);
-    engine.send("quit ");
-    engine.send_raw("quit\r\n");
+    engine.send("quit now");
+    engine.send("quitting");
+    engine.send(" quit");
     engine.send("stop now");
     engine.send("stop");
     Reply reply = collect(engine);
     expect_legal(oracle, MIDDLEGAME, reply);
-    engine.send("isready");
-    std::string line;
-    ASSERT_TRUE(engine.read_line(line, HANG));
-    EXPECT_EQ(line, "readyok ");
+    expect_ready(engine);
     engine.close_input();
     EXPECT_TRUE(engine.read_all(HANG).empty());
     EXPECT_EQ(engine.wait_exit(HANG), 0);
 }
 
 TEST_F(GoTranscript, QuitDuringASearchEndsWithStatusOneAndNoBestMove) {
-    start_long_search(engine, MIDDLEGAME);
-    engine.send("quit");
-    std::vector<std::string> rest = engine.read_all(HANG);
-    ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back(), "Tarsk: quit command. I am terminated.");
-    for (const std::string& line : rest) EXPECT_NE(line.rfind("bestmove", 0), 0u) << line;
-    EXPECT_EQ(engine.wait_exit(HANG), 1);
+    for (const char* quit : {"quit\n", "quit\r\n", "quit \t\r\n"}) {
+        SCOPED_TRACE(quit);
+        EngineProcess fresh(TARSK_ENGINE_PATH);
+        start_long_search(fresh, MIDDLEGAME);
+        fresh.send_raw(quit);
+        std::vector<std::string> rest = fresh.read_all(HANG);
+        ASSERT_FALSE(rest.empty());
+        EXPECT_EQ(rest.back(), "Tarsk: quit command. I am terminated.");
+        for (const std::string& line : rest) EXPECT_NE(line.rfind("bestmove", 0), 0u) << line;
+        EXPECT_EQ(fresh.wait_exit(HANG), 1);
+    }
 }
 
 TEST_F(GoTranscript, IsreadyDuringASearchIsAnsweredWhileItGoesOn) {
@@ -240,20 +243,166 @@ TEST_F(GoTranscript, TimedSearchesEnd) {
     }
 }
 
-TEST_F(GoTranscript, GoWithoutALimitIsFatal) {
+// Every go without a known limit searches until "stop"; the process lives on.
+// Wall time from the go line to the bestmove, only loosely bounded: a loaded machine adds
+// its delays, and scripts/time_limits.sh has the exact figures.
+TEST_F(GoTranscript, TimedSearchesAnswerWithinTheirLimits) {
     struct Case {
-        const char* position;  // nullptr: none sent
+        const char* position;
         const char* go_line;
-    } cases[] = {{STARTPOS, "go"}, {STARTPOS, "go depth 255"}, {nullptr, "go movestogo 5 winc 100"}};
+        double allowed_ms;  // the movetime, or half of the own clock
+    } cases[] = {
+        {MIDDLEGAME, "go movetime 1000", 1000},
+        {QUEENS, "go movetime 300", 300},
+        {QUEENS_BLACK, "go movetime 300", 300},
+        {MIDDLEGAME, "go wtime 300 btime 300 winc 5000 binc 5000", 150},
+        {QUEENS, "go wtime 100 btime 100 winc 3000 binc 3000", 50},
+        {QUEENS_BLACK, "go wtime 60000 btime 400 winc 0 binc 8000", 200},
+        {MIDDLEGAME, "go wtime 0 btime 0", 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.go_line);
-        EngineProcess fresh(TARSK_ENGINE_PATH);
-        if (c.position) fresh.send(c.position);
-        fresh.send(c.go_line);
-        fresh.send("isready");
-        EXPECT_EQ(fresh.read_all(HANG), std::vector<std::string>{"Tarsk: illegal go command. I am terminated."});
-        EXPECT_EQ(fresh.wait_exit(HANG), 1);
+        SCOPED_TRACE(std::string(c.position) + " " + c.go_line);
+        engine.send(c.position);
+        expect_ready(engine);
+        auto start = std::chrono::steady_clock::now();
+        engine.send(c.go_line);
+        Reply reply = collect(engine);
+        double used = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(used, c.allowed_ms * 1.5 + 250);
+        expect_legal(oracle, c.position, reply);
     }
+}
+
+TEST_F(GoTranscript, GoWithoutALimitSearchesUntilStop) {
+    for (const char* go_line : {"go", "go ponder", "go searchmoves e2e4 d2d4", "go fast please", "go depth 255",
+                                "go movestogo 5 winc 100 binc 100", "go movetime -1", "go mate 0"}) {
+        SCOPED_TRACE(go_line);
+        engine.send(STARTPOS);
+        engine.send(go_line);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.read_until("info  depth 3 ", lines, HANG));
+        engine.send("stop");
+        Reply reply = collect(engine, lines);
+        expect_legal(oracle, STARTPOS, reply);
+        EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
+        expect_ready(engine);
+    }
+}
+
+std::vector<std::string> words_of_field(const std::string& info, const std::string& field) {
+    size_t at = info.find(" " + field + " ");
+    return at == std::string::npos ? std::vector<std::string>{} : split_words(info.substr(at + field.size() + 2));
+}
+
+uint64_t field_of(const std::string& info, const std::string& field) {
+    std::vector<std::string> words = words_of_field(info, field);
+    return words.empty() ? UINT64_MAX : std::stoull(words[0]);
+}
+
+TEST_F(GoTranscript, NodeLimitEndsTheSearchWithinItsCount) {
+    struct Case {
+        const char* position;
+        uint64_t nodes;
+    } cases[] = {{STARTPOS, 1000}, {STARTPOS, 20000}, {MIDDLEGAME, 20000}, {MIDDLEGAME, 300000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " " + std::to_string(c.nodes));
+        Reply reply = go(engine, c.position, "go nodes " + std::to_string(c.nodes));
+        expect_legal(oracle, c.position, reply);
+        ASSERT_FALSE(reply.info.empty());
+        EXPECT_LE(field_of(reply.info.back(), "nodes"), c.nodes) << reply.info.back();
+        EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
+        expect_ready(engine);
+    }
+}
+
+// After `move`, every reply allows a mate at once.
+bool forces_mate_in_two(StockfishOracle& oracle, const std::string& position, const std::string& move) {
+    std::string after = with_moves(position, {move});
+    std::vector<std::string> replies = oracle.legal_moves(after);
+    if (replies.empty()) return oracle.board(after).in_check;
+    for (const std::string& reply : replies) {
+        bool mates = false;
+        std::string here = with_moves(after, {reply});
+        for (const std::string& next : oracle.legal_moves(here)) {
+            std::string end = with_moves(here, {next});
+            if (oracle.legal_moves(end).empty() && oracle.board(end).in_check) {
+                mates = true;
+                break;
+            }
+        }
+        if (!mates) return false;
+    }
+    return true;
+}
+
+TEST_F(GoTranscript, MateSearchReportsTheMateAndStops) {
+    for (const char* position : {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1",
+                                 "position fen 1r4k1/r7/8/8/8/8/8/7K b - - 0 1"}) {
+        SCOPED_TRACE(position);
+        Reply reply = go(engine, position, "go mate 2");
+        expect_legal(oracle, position, reply);
+        ASSERT_FALSE(reply.info.empty());
+        EXPECT_NE(reply.info.back().find(" score mate 2 "), std::string::npos) << reply.info.back();
+        EXPECT_LE(reply.info.size(), 4u) << "mate 2 searches 4 plies at most";
+        EXPECT_TRUE(forces_mate_in_two(oracle, position, reply.bestmove)) << reply.bestmove;
+        expect_ready(engine);
+    }
+}
+
+// currmovenumber counts up by one within each depth: a stopped root announces nothing more.
+std::string currmove_fault(const std::vector<std::string>& lines) {
+    std::string depth;
+    uint64_t number = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("info currmove ", 0) != 0) continue;
+        std::vector<std::string> d = words_of_field(line, "depth");
+        if (d.empty()) return "no depth: " + line;
+        if (d[0] != depth) depth = d[0], number = 0;
+        if (field_of(line, "currmovenumber") != ++number) return "out of turn: " + line;
+    }
+    return "";
+}
+
+TEST_F(GoTranscript, StopAtAnyMomentWritesNothingButTheBestMove) {
+    struct Case {
+        const char* wait_for;  // nullptr: stop at once
+        int count;
+    } cases[] = {{nullptr, 0},         {"info  depth 1 ", 1}, {"info  depth 4 ", 1}, {"info  depth 10 ", 1},
+                 {"info currmove ", 1}, {"info currmove ", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait_for ? c.wait_for : "at once");
+        engine.send(MIDDLEGAME);
+        engine.send("go infinite");
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.count; ++i) ASSERT_TRUE(engine.read_until(c.wait_for, lines, HANG));
+        engine.send("stop");
+        Reply reply = collect(engine, lines);
+        expect_legal(oracle, MIDDLEGAME, reply);
+        EXPECT_EQ(currmove_fault(reply.lines), "");
+        if (!reply.info.empty()) {
+            EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
+        }
+        expect_ready(engine);
+    }
+}
+
+TEST_F(GoTranscript, ProgressLinesCountFromTheGoLine) {
+    Reply reply = go(engine, MIDDLEGAME, "go depth 9");
+    ASSERT_EQ(reply.info.size(), 9u);
+    uint64_t nodes = 0, time = 0;
+    for (size_t d = 0; d < reply.info.size(); ++d) {
+        const std::string& info = reply.info[d];
+        EXPECT_TRUE(is_progress_line(info, int(d + 1))) << info;
+        uint64_t n = field_of(info, "nodes"), t = field_of(info, "time"), nps = field_of(info, "nps");
+        EXPECT_GT(n, nodes) << info;
+        EXPECT_GE(t, time) << info;
+        EXPECT_GE(t, 10u) << info;
+        // nps is nodes over the untruncated time: between the two truncations of it
+        EXPECT_LE(nps, n * 1000 / t) << info;
+        EXPECT_GE(nps + 1, n * 1000 / (t + 1)) << info;
+        nodes = n, time = t;
+    }
+    expect_legal(oracle, MIDDLEGAME, reply);
 }
 
 TEST_F(GoTranscript, NoSearchAnswersTheNullMove) {
@@ -263,6 +412,7 @@ TEST_F(GoTranscript, NoSearchAnswersTheNullMove) {
     } cases[] = {
         {STARTPOS, "go depth 256"},
         {nullptr, "go depth 3"},
+        {nullptr, "go"},
         {nullptr, "go infinite"},
         {"position fen xyz", "go wtime 1000 btime 1000"},
     };
@@ -277,6 +427,48 @@ TEST_F(GoTranscript, NoSearchAnswersTheNullMove) {
         fresh.close_input();
         EXPECT_EQ(fresh.wait_exit(HANG), 0);
     }
+}
+
+// Lines as a Windows GUI writes them: CR LF, sometimes padded.
+TEST_F(GoTranscript, CarriageReturnsAndTrailingBlanksAreNoPartOfACommand) {
+    const std::string position = "position startpos moves e2e4";
+    engine.send_raw(position + " \r\n");
+    engine.send_raw("go depth 3\r\n");
+    Reply reply = collect(engine);
+    expect_legal(oracle, position, reply);  // a Black move: e2e4 was played
+    engine.send_raw("isready\t\r\n");
+    std::string line;
+    ASSERT_TRUE(engine.read_line(line, HANG));
+    EXPECT_EQ(line, "readyok ");
+    engine.send_raw("go infinite\r\n");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.read_until("info  depth 2 ", lines, HANG));
+    engine.send_raw("stop\r\n");
+    expect_legal(oracle, position, collect(engine, lines));
+    engine.send_raw("quit\r\n");
+    EXPECT_TRUE(engine.read_all(HANG).empty());
+    EXPECT_EQ(engine.wait_exit(HANG), 1);
+}
+
+// Positions no game reaches are refused like unreadable ones: no search until the next position.
+TEST_F(GoTranscript, ImpossiblePositionsAreRefused) {
+    for (const char* fen : {
+             "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/K6k w - - 0 1",            // Black in check, White to move
+             "4k3/8/8/8/8/8/4q3/4K3 b - - 0 1",                            // White in check, Black to move
+             "rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // 17 men
+             "4k3/8/8/8/P7/8/PPPPPPPP/4K3 w - - 0 1",                      // 9 pawns
+             "4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - - 0 1",                     // a queen more than the pawns missing
+             "nnn1k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",                    // a knight more
+         }) {
+        SCOPED_TRACE(fen);
+        engine.send(STARTPOS);
+        engine.send(std::string("position fen ") + fen);
+        engine.send("go depth 3");
+        Reply reply = collect(engine);
+        EXPECT_EQ(reply.lines, (std::vector<std::string>{"WARNING ! fen error", "bestmove a1a1"}));
+    }
+    Reply reply = go(engine, QUEENS, "go movetime 200");  // the most a side can have is still a position
+    expect_legal(oracle, QUEENS, reply);
 }
 
 }  // namespace

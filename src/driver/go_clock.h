@@ -1,0 +1,35 @@
+// Wall clock of one go: when its line was read, its deadline and its node limit.
+// GUIs and match runners measure wall time, so the deadline is monotonic wall time;
+// the per-iteration budget rule keeps the processor clock.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+#include "search/search_state.h"
+
+using WallClock = std::chrono::steady_clock;
+
+extern WallClock::time_point go_started;
+extern bool go_deadline_set;
+extern WallClock::time_point go_deadline;
+extern uint64_t go_node_limit;  // UINT64_MAX: none
+extern uint32_t deadline_counter;
+
+// Taken when the go line is read; clears the deadline and the node limit.
+void start_go_clock();
+// milliseconds after go_started; below 0 means none.
+void set_go_deadline(double milliseconds);
+double seconds_since_go();  // not floored
+bool deadline_passed();
+void check_deadline();
+
+// Every search and quiescence node: the clock is read only every 1024 calls, so that even
+// a capture tree crowded with queens stops within a fraction of a millisecond.
+inline void watch_deadline() {
+    if ((++deadline_counter & 1023) == 0) check_deadline();
+}
+
+// After every counted node: the count the progress line prints.
+inline void watch_node_limit() {
+    if (search_nodes + root_nodes >= go_node_limit) stop_search = 1;
+}
