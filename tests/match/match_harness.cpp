@@ -175,13 +175,19 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         } else {
             Player& mover = (side == 0) == tarsk_white ? tarsk : opponent;
             mover.process.send(position);
+            const bool fixed_time = settings.movetime_ms > 0;
             char go_line[160];
-            std::snprintf(go_line, sizeof go_line, "go wtime %d btime %d winc %d binc %d", int(clock_ms[0]),
-                          int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
+            if (fixed_time)
+                std::snprintf(go_line, sizeof go_line, "go movetime %d", settings.movetime_ms);
+            else
+                std::snprintf(go_line, sizeof go_line, "go wtime %d btime %d winc %d binc %d", int(clock_ms[0]),
+                              int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
+            // What the move may take before it loses on time.
+            const double limit_ms = fixed_time ? settings.movetime_ms + MOVETIME_MARGIN_MS : clock_ms[side];
             mover.process.send(go_line);
             Clock::time_point start = Clock::now();
             std::vector<std::string> lines;
-            bool answered = mover.process.read_until("bestmove ", lines, clock_ms[side] / 1000 + GRACE_SECONDS);
+            bool answered = mover.process.read_until("bestmove ", lines, limit_ms / 1000 + GRACE_SECONDS);
             double used_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (mover.is_tarsk) {
                 mover.log.insert(mover.log.end(), lines.begin(), lines.end());
@@ -199,14 +205,14 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                 game.failure += " after " + position + tarsk_tail(mover);
                 break;
             }
-            if (used_ms > clock_ms[side]) {
+            if (used_ms > limit_ms) {
                 game.result = winner_if_mated, game.termination = mover.name + " lost on time";
                 if (mover.is_tarsk)
                     game.failure = "time forfeit: " + std::to_string(int(used_ms)) + " ms used of " +
-                                   std::to_string(int(clock_ms[side])) + tarsk_tail(mover);
+                                   std::to_string(int(limit_ms)) + " after " + go_line + tarsk_tail(mover);
                 break;
             }
-            clock_ms[side] += settings.increment_ms - used_ms;
+            if (!fixed_time) clock_ms[side] += settings.increment_ms - used_ms;
             if (mover.is_tarsk) {
                 game.tarsk_longest_move_ms = std::max(game.tarsk_longest_move_ms, used_ms);
                 game.tarsk_lowest_clock_ms = std::min(game.tarsk_lowest_clock_ms, clock_ms[side]);

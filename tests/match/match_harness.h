@@ -10,8 +10,13 @@ struct MatchSettings {
     std::vector<std::string> opponent_options;  // "setoption ..." lines
     int time_ms = 2000;
     int increment_ms = 100;
+    // Above 0: a fixed time per move instead of the clocks, as a match runner's "st" mode;
+    // a bestmove later than movetime_ms + MOVETIME_MARGIN_MS loses on time.
+    int movetime_ms = 0;
     int ply_cap = 300;  // adjudicated a draw there, to bound the test's length
 };
+
+inline constexpr int MOVETIME_MARGIN_MS = 100;
 
 struct GameRecord {
     int round = 0;
@@ -22,7 +27,7 @@ struct GameRecord {
     std::string result = "*";        // "1-0", "0-1", "1/2-1/2", "*"
     std::string termination;
     std::string failure;  // what Tarsk did wrong; empty when it played cleanly
-    double tarsk_lowest_clock_ms = 0;  // after its own moves, increment included
+    double tarsk_lowest_clock_ms = 0;  // after its own moves, increment included (clock mode)
     double tarsk_longest_move_ms = 0;
 };
 

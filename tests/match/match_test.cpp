@@ -1,5 +1,5 @@
-// Tarsk against a weakened Stockfish at 2 s + 0.1 s: any illegal move, crash,
-// missing or late bestmove, or consistency message fails the match.
+// Tarsk against a weakened Stockfish at 2 s + 0.1 s (or a fixed time per move): any
+// illegal move, crash, missing or late bestmove, or consistency message fails the match.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,6 +22,7 @@ const std::vector<std::vector<std::string>> openings = {
 };
 
 // The long run (scripts/long_run.sh) sets these; the defaults keep CTest's run short.
+// TARSK_MATCH_MOVETIME_MS above 0 plays a fixed time per move instead of the clocks.
 int env_or(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
@@ -36,6 +37,7 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
                                  "setoption name Skill Level value 2"};
     settings.time_ms = env_or("TARSK_MATCH_TIME_MS", settings.time_ms);
     settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
+    settings.movetime_ms = env_or("TARSK_MATCH_MOVETIME_MS", settings.movetime_ms);
 
     // Three games at a time: one engine thinks per game, so three cores stay busy.
     std::vector<GameRecord> games(size_t(env_or("TARSK_MATCH_GAMES", int(openings.size()))));
@@ -49,7 +51,8 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         });
     for (std::thread& worker : workers) worker.join();
 
-    std::string path = std::string(TARSK_BUILD_DIR) + "/match_games.pgn";
+    const char* pgn_path = std::getenv("TARSK_MATCH_PGN");  // two runs at once keep their games apart
+    std::string path = pgn_path && *pgn_path ? pgn_path : std::string(TARSK_BUILD_DIR) + "/match_games.pgn";
     std::ofstream pgn(path);
     double tarsk_score = 0;
     for (const GameRecord& game : games) {

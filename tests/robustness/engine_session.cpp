@@ -18,6 +18,7 @@
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
 #include "driver/go_command.h"
+#include "driver/line_end.h"
 #include "driver/move_text.h"
 #include "driver/position_command.h"
 #include "driver/startup.h"
@@ -239,7 +240,11 @@ std::string tame_go(const std::string& line, bool slow) {
     const bool bare_kings = slow && position_valid && std::popcount(position.all_piece) == 2 &&
                             position.white_piece[KING] && position.black_piece[KING];
     if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
-    if (slow && limits.depth == 255 && !limits.infinite && limits.movetime >= 1 && limits.movetime <= 100) return line;
+    if (slow && limits.depth == 255 && !limits.infinite) {
+        if (limits.movetime >= 1 && limits.movetime <= 100) return line;
+        const double own = position.colour_move == WHITE ? limits.wtime : limits.btime;
+        if (limits.movetime == -1 && own >= 0 && own <= 200) return line;
+    }
     unsigned mix = 0;
     for (unsigned char c : line) mix = mix * 31 + c;
     return "go depth " + std::to_string(mix % largest_go_depth) + " " + line.substr(2);
@@ -323,7 +328,7 @@ std::string replay_input(const uint8_t* data, size_t size, bool slow) {
         if (end - start > longest_line) break;
         // handle_command sees a C string: an embedded NUL ends the line there.
         std::string line(text + start, end - start);
-        line.resize(std::strlen(line.c_str()));
+        line.resize(trimmed_length(line.c_str(), std::strlen(line.c_str())));
         if (std::string f = handle_one(line, slow); !f.empty()) return f + "\n  at line: " + line.substr(0, 300);
         start = end + 1;
     }
