@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t special_key = 110000;  // promotions and en passant go before every capture
-
 template <Colour C>
 inline void generate_captures(MoveList& list, const Position& p) {
     using S = Side<C>;
@@ -36,11 +34,11 @@ inline void generate_captures(MoveList& list, const Position& p) {
             const int push = f + S::forward;
             if (!(occupied & square_bit[push]))
                 for (int promoted = QUEEN; promoted >= KNIGHT; --promoted)
-                    append(pack_move(0, kind_promotion + promoted, f, push, PAWN), special_key);
+                    append(pack_move(0, kind_promotion + promoted, f, push, PAWN), SPECIAL_MOVE_KEY);
             for (Bitboard t = pawn_attack[f] & enemy; t; t &= t - 1) {
                 const int to = bit_scan_forward(t), victim = victims[to];
                 for (int promoted = QUEEN; promoted >= KNIGHT; --promoted)
-                    append(pack_move(victim, kind_capture_promotion + promoted, f, to, PAWN), special_key);
+                    append(pack_move(victim, kind_capture_promotion + promoted, f, to, PAWN), SPECIAL_MOVE_KEY);
             }
         }
         if (p.taking_passage_yes && f >= S::passant_from_low && f <= S::passant_from_low + 7) {
@@ -51,7 +49,7 @@ inline void generate_captures(MoveList& list, const Position& p) {
                 reachable = (t == f + 9 && file != 7) || (t == f + 7 && file != 0);
             else
                 reachable = (t == f - 9 && file != 0) || (t == f - 7 && file != 7);
-            if (reachable) append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), special_key);
+            if (reachable) append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
         }
     }
 

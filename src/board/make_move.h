@@ -149,16 +149,16 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             p.*S::their_material -= material_value[PAWN];
             break;
         }
-        case 12: case 13: case 14: case 15:
-            b.promote(from, to, kind - kind_promotion);
-            break;
-        case 22: case 23: case 24: case 25:
-            b.remove_theirs(to);
-            b.promote(from, to, kind - kind_capture_promotion);
-            b.lose_their_rights(captured, to);
-            break;
         default:
-            return;
+            if (!is_promotion(kind)) return;
+            if (kind < kind_capture_promotion) {
+                b.promote(from, to, promoted_type(kind));
+            } else {
+                b.remove_theirs(to);
+                b.promote(from, to, promoted_type(kind));
+                b.lose_their_rights(captured, to);
+            }
+            break;
     }
     p.all_piece = p.all_white_piece | p.all_black_piece;
 }
@@ -203,15 +203,11 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             p.*S::their_material += material_value[PAWN];
             break;
         }
-        case 12: case 13: case 14: case 15:
-            b.unpromote(from, to);
-            break;
-        case 22: case 23: case 24: case 25:
-            b.unpromote(from, to);
-            b.restore_theirs(captured, to);
-            break;
         default:
-            return;
+            if (!is_promotion(kind)) return;
+            b.unpromote(from, to);
+            if (kind > kind_capture_promotion) b.restore_theirs(captured, to);
+            break;
     }
     p.all_piece = p.all_white_piece | p.all_black_piece;
 }

@@ -19,6 +19,13 @@ enum MoveKind : int32_t {
     kind_capture_promotion = 20,  // + promoted piece type: 22..25
 };
 
+constexpr int promoted_type(int kind) { return kind % 10; }  // of a promotion kind
+constexpr bool is_promotion(int kind) {
+    const int family = kind - promoted_type(kind);
+    return (family == kind_promotion || family == kind_capture_promotion) && promoted_type(kind) >= KNIGHT &&
+           promoted_type(kind) <= QUEEN;
+}
+
 inline constexpr int16_t material_value[7] = {0, 100, 423, 423, 650, 1268, 0};
 
 constexpr int MAX_PLY = 100;     // per-ply tables hold plies 0..MAX_PLY
@@ -57,6 +64,13 @@ constexpr int move_kind(Move m) { return (m >> 6) & 63; }
 constexpr int move_from(Move m) { return (m >> 12) & 63; }
 constexpr int move_to(Move m) { return (m >> 18) & 63; }
 constexpr int move_piece(Move m) { return (m >> 24) & 7; }
+
+// Sort keys: an ordinary capture 10 x captured - piece, a quiet move its history score (the
+// search halves a colour's scores once one passes HISTORY_LIMIT), promotions, en passant and
+// castling SPECIAL_MOVE_KEY, which stays above both.
+constexpr int32_t HISTORY_LIMIT = 99999;
+constexpr int32_t SPECIAL_MOVE_KEY = 110000;
+static_assert(SPECIAL_MOVE_KEY > HISTORY_LIMIT && SPECIAL_MOVE_KEY > 10 * KING, "special moves sort first");
 
 // Filled by one capture generator call, then one quiet generator call.
 // Counts are 8-bit and indices wrap modulo 256, so no write can leave the arrays.

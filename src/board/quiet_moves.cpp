@@ -8,8 +8,6 @@ int32_t history[2][7][64];
 
 namespace {
 
-constexpr int32_t castling_key = 110000;  // above every history score
-
 template <Colour C>
 inline uint8_t attacked_by_opponent(int square, const Position& p) {
     if constexpr (C == WHITE)
@@ -46,12 +44,12 @@ inline void generate_quiet(MoveList& list, const Position& p) {
         if (p.*S::castling_long == 1 && !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
             !attacked_by_opponent<C>(home - 2, p) && !attacked_by_opponent<C>(home - 1, p) &&
             !attacked_by_opponent<C>(home, p))
-            append(pack_move(0, kind_castling_long, k, home - 2, KING), castling_key);
+            append(pack_move(0, kind_castling_long, k, home - 2, KING), SPECIAL_MOVE_KEY);
         // f, g empty; e, f, g not attacked.
         if (p.*S::castling_short == 1 && !(occupied & (square_bit[home + 1] | square_bit[home + 2])) &&
             !attacked_by_opponent<C>(home, p) && !attacked_by_opponent<C>(home + 1, p) &&
             !attacked_by_opponent<C>(home + 2, p))
-            append(pack_move(0, kind_castling_short, k, home + 2, KING), castling_key);
+            append(pack_move(0, kind_castling_short, k, home + 2, KING), SPECIAL_MOVE_KEY);
     }
 
     auto steps = [&](int type, auto attacks) {

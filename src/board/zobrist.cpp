@@ -65,13 +65,10 @@ void update_hash_key(Position& position, int colour, uint8_t index, const Move* 
         case kind_taking_passage:
             key ^= own[piece][from] ^ own[piece][to] ^ zobrist_key[o][captured][c ? to - 8 : to + 8];
             break;
-        case 12: case 13: case 14: case 15:
-            key ^= own[piece][from] ^ own[(kind - 10)][to];
-            break;
-        case 22: case 23: case 24: case 25:
-            key ^= own[piece][from] ^ own[(kind - 20)][to] ^ zobrist_key[o][captured][to];
-            break;
         default:
+            if (!is_promotion(kind)) break;
+            key ^= own[piece][from] ^ own[promoted_type(kind)][to];
+            if (kind > kind_capture_promotion) key ^= zobrist_key[o][captured][to];
             break;
     }
     key ^= zobrist_side;

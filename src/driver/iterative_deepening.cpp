@@ -8,6 +8,7 @@
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
 #include "search/pv_save.h"
+#include "search/search.h"
 #include "search/search_root.h"
 #include "search/search_state.h"
 
@@ -34,11 +35,11 @@ bool write_progress(const Position& position, uint8_t depth, uint64_t nodes) {
     const PVLine& best_line = PV_save::get_pv_best();
     int length = best_line.length;
     int32_t score = position.colour_move == WHITE ? best_line.score_move : -best_line.score_move;
-    bool mate = score > 900000 || score < -900000;
+    bool mate = score > MATE_REPORTED || score < -MATE_REPORTED;
     char score_part[32];
-    if (score > 900000) {
+    if (score > MATE_REPORTED) {
         std::snprintf(score_part, sizeof score_part, " score mate %d", (length + 1) / 2);
-    } else if (score < -900000) {
+    } else if (score < -MATE_REPORTED) {
         std::snprintf(score_part, sizeof score_part, " score mate %d", -(length / 2));
     } else {
         std::snprintf(score_part, sizeof score_part, " score cp %" PRId32, score);

@@ -12,9 +12,9 @@ void move_text(Move move, char* text) {
     text[3] = static_cast<char>('1' + (to >> 3));
     text[4] = 0;
     int kind = move_kind(move);
-    if ((kind >= 12 && kind <= 15) || (kind >= 22 && kind <= 25)) {
+    if (is_promotion(kind)) {
         static const char promotion_letter[4] = {'n', 'b', 'r', 'q'};
-        text[4] = promotion_letter[kind % 10 - 2];
+        text[4] = promotion_letter[promoted_type(kind) - KNIGHT];
         text[5] = 0;
     }
 }

@@ -2,6 +2,9 @@
 #pragma once
 #include <ctime>
 
+// Each polling search polls once its counter has passed this many calls.
+constexpr int POLL_INTERVAL = 50000;
+
 void poll_input();
 // Platform part: is unread input waiting on standard input? Never blocks.
 bool input_pending();

@@ -29,12 +29,6 @@ int square_of(char file, char rank) {
     return (file - 'a') + 8 * (rank - '1');
 }
 
-bool is_promotion(Move move) {
-    int piece = move_kind(move) % 10;
-    int family = move_kind(move) - piece;
-    return (family == kind_promotion || family == kind_capture_promotion) && piece >= KNIGHT && piece <= QUEEN;
-}
-
 // The generators list one pawn move's promotions as queen, rook, bishop, knight.
 int promotion_offset(char letter) {
     switch (letter) {
@@ -65,7 +59,7 @@ void parse_move(Position& position, const char* move_text) {
     }
     // A letter must name one of this very pawn move's promotions, and no entry past the list is played.
     int index = found + offset;
-    if (letter != '\0' && !is_promotion(list.move[found])) index = count;
+    if (letter != '\0' && !is_promotion(move_kind(list.move[found]))) index = count;
     if (index >= count || move_from(list.move[index]) != from || move_to(list.move[index]) != to) {
         write_line("WARNING ! moves error");
         return;

@@ -16,6 +16,15 @@ struct hash_entry {
 };
 static_assert(sizeof(hash_entry) == 24, "the Hash size arithmetic counts 24 bytes per entry");
 
+// Bound codes of the score half. Each colour writes and probes only its own three, so an
+// entry that one colour's search stored never cuts the other's.
+template <Colour C>
+inline constexpr uint8_t bound_exact = C == WHITE ? 2 : 5;  // the score lies inside the window
+template <Colour C>
+inline constexpr uint8_t bound_cutoff = C == WHITE ? 3 : 6;  // a move reached the far bound
+template <Colour C>
+inline constexpr uint8_t bound_no_gain = C == WHITE ? 4 : 7;  // no move improved the near bound
+
 namespace Transposition_table {
 
 extern hash_entry* p_hash_moves;
@@ -86,8 +95,9 @@ inline bool look_hash_score_white(uint64_t key, int32_t alpha, int32_t beta, int
     const hash_entry& entry = p_hash_moves[hash_slot(key)];
     if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
     int32_t s = entry.score;
-    bool hit = (entry.score_bound == 2 && alpha < s && s < beta) || (entry.score_bound == 3 && s >= beta) ||
-               (entry.score_bound == 4 && s < alpha);
+    bool hit = (entry.score_bound == bound_exact<WHITE> && alpha < s && s < beta) ||
+               (entry.score_bound == bound_cutoff<WHITE> && s >= beta) ||
+               (entry.score_bound == bound_no_gain<WHITE> && s < alpha);
     if (hit) score = s;
     return hit;
 }
@@ -97,8 +107,9 @@ inline bool look_hash_score_black(uint64_t key, int32_t alpha, int32_t beta, int
     const hash_entry& entry = p_hash_moves[hash_slot(key)];
     if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
     int32_t s = entry.score;
-    bool hit = (entry.score_bound == 5 && alpha < s && s < beta) || (entry.score_bound == 6 && s <= alpha) ||
-               (entry.score_bound == 7 && s > beta);
+    bool hit = (entry.score_bound == bound_exact<BLACK> && alpha < s && s < beta) ||
+               (entry.score_bound == bound_cutoff<BLACK> && s <= alpha) ||
+               (entry.score_bound == bound_no_gain<BLACK> && s > beta);
     if (hit) score = s;
     return hit;
 }

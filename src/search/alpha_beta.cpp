@@ -56,7 +56,7 @@ void raise_history(Move m, int remaining) {
     int32_t(&block)[7][64] = history[C];
     int32_t& entry = block[move_piece(m)][move_to(m)];
     entry += remaining * remaining;
-    if (entry > 99999) {
+    if (entry > HISTORY_LIMIT) {
         for (auto& row : block)
             for (int32_t& h : row) h /= 2;
     }
@@ -71,7 +71,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     // Only White's twin watches the stop flag and the input; Black's children are White's.
     if constexpr (C == WHITE) {
         if (stop_search) return 0;
-        if (poll_counter > 50000) {
+        if (poll_counter > POLL_INTERVAL) {
             poll_input();
             poll_counter = 1;
         } else {
@@ -211,7 +211,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
                 }
                 raise_history<C>(m, remaining);
             }
-            Transposition_table::save_hash(0, entry_key, &m, v, S::bound_cutoff, ply, depth);
+            Transposition_table::save_hash(0, entry_key, &m, v, bound_cutoff<C>, ply, depth);
             return v;
         } else {
             if (pv_node) PV_save::copy_pv_best(line);
@@ -223,16 +223,16 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     }
 
     if (!legal_seen) {
-        const int32_t score = S::own_king_attacked(position) ? -S::sign * (MATE_SCORE - int32_t(ply) * 1000) : 0;
+        const int32_t score = S::own_king_attacked(position) ? -S::sign * mate_score_at(ply) : 0;
         if (pv_node) PV_save::store_path_line(score, ply);
         return score;
     }
     if (raised) {
         if (pv_node) PV_save::set_pv_best(line);
-        Transposition_table::save_hash(0, entry_key, &best_move, own, S::bound_exact, ply, depth);
+        Transposition_table::save_hash(0, entry_key, &best_move, own, bound_exact<C>, ply, depth);
         return best;
     }
-    Transposition_table::save_hash(0, entry_key, &best_move, best, S::bound_no_gain, ply, depth);
+    Transposition_table::save_hash(0, entry_key, &best_move, best, bound_no_gain<C>, ply, depth);
     return best;
 }
 

@@ -4,6 +4,7 @@
 #include "driver/poll_input.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
+#include "search/search.h"
 #include "search/search_side.h"
 #include "search/search_state.h"
 
@@ -13,11 +14,17 @@ namespace {
 // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
 uint16_t quiescence_poll_counter = 0;
 
+// A capture of type t brings back at most its material and 200 of position: when even that
+// leaves the score short of the bound, captures of t are not generated.
+constexpr int32_t delta_margin(PieceType t) { return material_value[t] + 200; }
+static_assert(delta_margin(PAWN) == 300 && delta_margin(BISHOP) == 623 && delta_margin(ROOK) == 850 &&
+              delta_margin(QUEEN) == 1468);
+
 template <Colour C>
 int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     using S = SearchSide<C>;
     if (stop_search) return 0;
-    if (++quiescence_poll_counter > 50000) {
+    if (++quiescence_poll_counter > POLL_INTERVAL) {
         quiescence_poll_counter = 0;
         poll_input();
     }
@@ -42,19 +49,19 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         const Bitboard* their_pieces = position.*S::their_pieces;
         Bitboard hidden = 0;
         const int32_t shortfall = C == WHITE ? alpha - stand : stand - beta;
-        if (shortfall > 1468) {
+        if (shortfall > delta_margin(QUEEN)) {
             hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK] |
                      their_pieces[QUEEN];
-            best = toward<C>(stand, 1468);
-        } else if (shortfall > 850) {
+            best = toward<C>(stand, delta_margin(QUEEN));
+        } else if (shortfall > delta_margin(ROOK)) {
             hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK];
-            best = toward<C>(stand, 850);
-        } else if (shortfall > 623) {
+            best = toward<C>(stand, delta_margin(ROOK));
+        } else if (shortfall > delta_margin(BISHOP)) {
             hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP];
-            best = toward<C>(stand, 623);
-        } else if (shortfall > 300) {
+            best = toward<C>(stand, delta_margin(BISHOP));
+        } else if (shortfall > delta_margin(PAWN)) {
             hidden = their_pieces[PAWN];
-            best = toward<C>(stand, 300);
+            best = toward<C>(stand, delta_margin(PAWN));
         }
         position.*S::their_all &= ~hidden;
     } else if (at_least<C>(stand, their)) {
@@ -78,7 +85,7 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         if (pv_node) current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
             S::unmake(position, list.move, index, ply);
-            const int32_t score = S::sign * (MATE_SCORE - int32_t(ply) * 1000);
+            const int32_t score = S::sign * mate_score_at(ply);
             if (pv_node) PV_save::store_path_line(score, ply);
             return score;
         }

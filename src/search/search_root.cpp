@@ -109,7 +109,7 @@ int32_t search_root(Position& position, uint8_t depth) {
     compare_positions(before, position);
 
     if (!legal_seen) {
-        const int32_t score = S::own_king_attacked(position) ? -S::sign * MATE_SCORE : 0;
+        const int32_t score = S::own_king_attacked(position) ? -S::sign * mate_score_at(0) : 0;
         PV_save::store_path_line(score, 0);
         return score;
     }
@@ -117,7 +117,7 @@ int32_t search_root(Position& position, uint8_t depth) {
     const uint32_t check = uint32_t(entry_key >> 32);
     const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
     Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
-    Transposition_table::save_best_hash_score(check, best, S::bound_exact, depth, slot);
+    Transposition_table::save_best_hash_score(check, best, bound_exact<C>, depth, slot);
     return best;
 }
 

@@ -15,9 +15,6 @@ template <>
 struct SearchSide<WHITE> {
     static constexpr Colour them = BLACK;
     static constexpr int32_t sign = 1;
-    static constexpr uint8_t bound_exact = 2;
-    static constexpr uint8_t bound_cutoff = 3;
-    static constexpr uint8_t bound_no_gain = 4;
     static constexpr Bitboard Position::*their_all = &Position::all_black_piece;
     static constexpr Bitboard (Position::*their_pieces)[7] = &Position::black_piece;
 
@@ -33,9 +30,6 @@ template <>
 struct SearchSide<BLACK> {
     static constexpr Colour them = WHITE;
     static constexpr int32_t sign = -1;
-    static constexpr uint8_t bound_exact = 5;
-    static constexpr uint8_t bound_cutoff = 6;
-    static constexpr uint8_t bound_no_gain = 7;
     static constexpr Bitboard Position::*their_all = &Position::all_white_piece;
     static constexpr Bitboard (Position::*their_pieces)[7] = &Position::white_piece;
 

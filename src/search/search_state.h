@@ -18,6 +18,3 @@ extern uint8_t best_to;
 // Keys of the game before the root, written by the position command.
 extern uint64_t game_keys[1000];
 extern uint16_t game_key_count;
-
-constexpr int32_t MATE_SCORE = 1000000;
-constexpr int32_t BEST_START = 9999999;

@@ -13,6 +13,7 @@
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
 #include "search/pv_save.h"
+#include "search/search.h"
 #include "search/search_state.h"
 
 class SearchTest : public ::testing::Test {
