@@ -27,16 +27,6 @@ const char* check_side(const Bitboard* pieces, Bitboard all, const uint8_t* name
     return nullptr;
 }
 
-uint16_t material_of(const Bitboard* pieces) {
-    uint32_t sum = 0;
-    for (int t = 1; t <= 5; ++t) {
-        int count = 0;
-        for (Bitboard b = pieces[t]; b; b &= b - 1) ++count;
-        sum += uint32_t(count) * uint32_t(material_value[t]);
-    }
-    return uint16_t(sum);
-}
-
 }  // namespace
 
 const char* check_position_invariants(const Position& p, uint8_t checks) {
@@ -52,9 +42,13 @@ const char* check_position_invariants(const Position& p, uint8_t checks) {
     if (p.taking_passage_yes && (p.taking_passage_x > 7 || p.taking_passage_y > 7))
         return "en-passant square off the board";
     if ((checks & check_kings) && (p.white_piece[KING] == 0 || p.black_piece[KING] == 0)) return "a king is missing";
-    if ((checks & check_material) &&
-        (p.value_white_material != material_of(p.white_piece) || p.value_black_material != material_of(p.black_piece)))
-        return "material fields disagree with the bitboards";
+    if (checks & check_material) {
+        Position counted = p;
+        count_material(counted);
+        if (counted.value_white_material != p.value_white_material ||
+            counted.value_black_material != p.value_black_material)
+            return "material fields disagree with the bitboards";
+    }
     if (checks & check_key) {
         Position copy = p;
         compute_hash_key(copy);

@@ -1,4 +1,4 @@
-// Make and unmake: every field but hash_key, undo bytes in undo_stack[ply].
+// Make and unmake: every field but hash_key, undo bytes in undo_stack[ply]; the null move.
 // The bodies live here so that every caller's move loop gets them inlined.
 #pragma once
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/position.h"
 #include "board/side.h"
+#include "board/zobrist.h"
 
 // The record's bytes and the position's from taking_passage_yes to castling_k share one order.
 static_assert(sizeof(UndoRecord) == 7);
@@ -225,4 +226,31 @@ TARSK_ALWAYS_INLINE void unmake_move_white(Position& position, const Move* moves
 }
 TARSK_ALWAYS_INLINE void unmake_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     board_detail::unmake<BLACK>(position, moves[index], undo_stack[ply]);
+}
+
+// The null move: the same position with the other side to move and no en-passant capture.
+// Unlike make it keeps hash_key in step, since the search probes the child's key at once.
+struct NullMoveUndo {
+    uint8_t taking_passage_yes, taking_passage_x, taking_passage_y, colour_move;
+    uint64_t hash_key;
+};
+
+inline void make_null_move(Position& position, NullMoveUndo& undo) {
+    Position& p = position;
+    undo = {p.taking_passage_yes, p.taking_passage_x, p.taking_passage_y, p.colour_move, p.hash_key};
+    if (p.taking_passage_yes) p.hash_key ^= taking_passage_key(p.taking_passage_x, p.taking_passage_y);
+    p.hash_key ^= zobrist_side;
+    p.taking_passage_yes = 0;
+    p.taking_passage_x = 0;
+    p.taking_passage_y = 0;
+    p.colour_move = p.colour_move == WHITE ? BLACK : WHITE;
+}
+
+inline void unmake_null_move(Position& position, const NullMoveUndo& undo) {
+    Position& p = position;
+    p.taking_passage_yes = undo.taking_passage_yes;
+    p.taking_passage_x = undo.taking_passage_x;
+    p.taking_passage_y = undo.taking_passage_y;
+    p.colour_move = undo.colour_move;
+    p.hash_key = undo.hash_key;
 }

@@ -95,3 +95,6 @@ struct UndoRecord {
 extern UndoRecord undo_stack[PLY_TABLE_SIZE];
 
 void copy_position(Position& destination, const Position& source);
+
+// Both material sums from the bitboards (the FEN reader leaves them 0; every go counts them).
+void count_material(Position& position);

@@ -20,10 +20,6 @@ void init_zobrist_keys_from(int (*random)()) {
 
 void init_zobrist_keys() { init_zobrist_keys_from(&std::rand); }
 
-namespace {
-inline uint64_t passant_key(uint8_t x, uint8_t y) { return zobrist_taking_passage ^ static_cast<uint64_t>(x ^ y); }
-}  // namespace
-
 void compute_hash_key(Position& position) {
     uint64_t key = 0;
     for (int s = 0; s < 64; ++s) {
@@ -35,7 +31,7 @@ void compute_hash_key(Position& position) {
     if (position.castling_Q) key ^= zobrist_castling_Q;
     if (position.castling_k) key ^= zobrist_castling_k;
     if (position.castling_q) key ^= zobrist_castling_q;
-    if (position.taking_passage_yes) key ^= passant_key(position.taking_passage_x, position.taking_passage_y);
+    if (position.taking_passage_yes) key ^= taking_passage_key(position.taking_passage_x, position.taking_passage_y);
     position.hash_key = key;
 }
 
@@ -76,7 +72,7 @@ void update_hash_key(Position& position, int colour, uint8_t index, const Move* 
     if (position.castling_Q != before.castling_Q) key ^= zobrist_castling_Q;
     if (position.castling_k != before.castling_k) key ^= zobrist_castling_k;
     if (position.castling_q != before.castling_q) key ^= zobrist_castling_q;
-    if (before.taking_passage_yes) key ^= passant_key(before.taking_passage_x, before.taking_passage_y);
-    if (position.taking_passage_yes) key ^= passant_key(position.taking_passage_x, position.taking_passage_y);
+    if (before.taking_passage_yes) key ^= taking_passage_key(before.taking_passage_x, before.taking_passage_y);
+    if (position.taking_passage_yes) key ^= taking_passage_key(position.taking_passage_x, position.taking_passage_y);
     position.hash_key = key;
 }

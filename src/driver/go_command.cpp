@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/attacks.h"
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
@@ -79,22 +78,13 @@ void read_time(const char* line, const char* keyword, bool ends_at_space, double
     if (found) field = as_32_bit(value);
 }
 
-void recount_material(Position& position) {
-    int white = 0;
-    int black = 0;
-    for (int type = PAWN; type <= QUEEN; ++type) {
-        white += material_value[type] * pop_count(position.white_piece[type]);
-        black += material_value[type] * pop_count(position.black_piece[type]);
-    }
-    position.value_white_material = static_cast<uint16_t>(white);
-    position.value_black_material = static_cast<uint16_t>(black);
-    test_eval = static_cast<int32_t>(position.value_white_material) - position.value_black_material;
-}
+}  // namespace
 
 void prepare_search(Position& position) {
     Transposition_table::advance_hash_age();
     hard_time_limit = 15.0 * time_budget;
-    recount_material(position);
+    count_material(position);
+    test_eval = static_cast<int32_t>(position.value_white_material) - position.value_black_material;
     compute_hash_key(position);
     key_control = position.hash_key;
     for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = static_cast<uint64_t>(i);
@@ -105,8 +95,6 @@ void prepare_search(Position& position) {
     std::memset(killer_1, 0, sizeof killer_1);
     std::memset(killer_2, 0, sizeof killer_2);
 }
-
-}  // namespace
 
 void read_go_limits(const char* line, GoLimits& limits) {
     limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0, -1, -1};

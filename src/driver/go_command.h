@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "board/position.h"
+
 struct GoLimits {
     double wtime;
     double btime;
@@ -29,4 +31,7 @@ double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_k
 // The limit rules: sets max_depth, time_budget, wall_deadline_ms and node_limit.
 // A line without a known limit searches until "stop" or "quit".
 void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+// The state every search starts from: table age, hard limit, material, key, key stack, stop
+// flag, history and killers. The go command runs it, and so do the tests that call the searches.
+void prepare_search(Position& position);
 void go_command(const char* line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "board/attack_tests.h"
 #include "board/side.h"
@@ -140,4 +141,9 @@ bool parse_fen(Position& position, const char* text, FenRules rules) {
     drop_impossible_castling(p);
     drop_impossible_passant(p);
     return true;
+}
+
+bool set_up_fen(Position& position, const char* fen, FenRules rules) {
+    const std::string line = std::string("position fen ") + fen;
+    return parse_fen(position, line.c_str(), rules);
 }

@@ -9,3 +9,6 @@
 // check, any number of pieces), for tests of the board's parts.
 enum class FenRules { game, in_search };
 bool parse_fen(Position& position, const char* text, FenRules rules = FenRules::game);
+
+// The same reader for a bare FEN, as the tools and tests hold them.
+bool set_up_fen(Position& position, const char* fen, FenRules rules = FenRules::game);

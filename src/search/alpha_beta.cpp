@@ -115,15 +115,8 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         }
 
         if (remaining - 1 > 3 && last_kind != kind_capture && !in_check && !no_null) {
-            const uint8_t passant_yes = position.taking_passage_yes;
-            const uint8_t passant_x = position.taking_passage_x;
-            const uint8_t passant_y = position.taking_passage_y;
-            if (passant_yes) position.hash_key ^= zobrist_taking_passage ^ uint64_t(passant_x ^ passant_y);
-            position.hash_key ^= zobrist_side;
-            position.taking_passage_yes = 0;
-            position.taking_passage_x = 0;
-            position.taking_passage_y = 0;
-            position.colour_move = them;
+            NullMoveUndo undo;
+            make_null_move(position, undo);
             // The child's repetition test must see this position's own key.
             key_stack[ply + 1] = position.hash_key;
 
@@ -131,11 +124,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             const int32_t v = search<them>(position, reach_low<them>(own), reach_low<them>(own) + 1,
                                            uint8_t(ply + 1), uint8_t(depth - 3), 0, last_kind, in_check, 1);
             search_nodes = counted;
-            position.taking_passage_yes = passant_yes;
-            position.taking_passage_x = passant_x;
-            position.taking_passage_y = passant_y;
-            position.colour_move = C;
-            position.hash_key = entry_key;
+            unmake_null_move(position, undo);
 
             if (at_least<C>(v, their)) {
                 if (remaining <= 5) return their;

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The phase test reads the material fields, which the FEN reader leaves 0; the go command counts them so.
-void count_material(Position& position) {
-    uint32_t white = 0, black = 0;
-    for (int type = PAWN; type <= QUEEN; ++type) {
-        white += uint32_t(material_value[type]) * uint32_t(pop_count(position.white_piece[type]));
-        black += uint32_t(material_value[type]) * uint32_t(pop_count(position.black_piece[type]));
-    }
-    position.value_white_material = uint16_t(white);
-    position.value_black_material = uint16_t(black);
-}
-
 // An epd line: the FEN runs up to " ;".
 std::string fen_part(const std::string& line) {
     std::string fen = line.substr(0, line.find(" ;"));
@@ -33,9 +22,9 @@ std::string fen_part(const std::string& line) {
     return fen;
 }
 
+// The phase test reads the material fields, which the go command counts before a search.
 bool set_up(Position& position, const std::string& fen) {
-    const std::string line = "position fen " + fen;
-    if (!parse_fen(position, line.c_str())) return false;
+    if (!set_up_fen(position, fen.c_str())) return false;
     count_material(position);
     return true;
 }

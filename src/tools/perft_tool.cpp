@@ -15,11 +15,6 @@
 
 namespace {
 
-bool set_up(Position& position, const std::string& fen) {
-    const std::string line = "position fen " + fen;
-    return parse_fen(position, line.c_str());
-}
-
 void write_count(const char* prefix, uint64_t leaves) {
     char line[64];
     std::snprintf(line, sizeof line, "%s%" PRIu64, prefix, leaves);
@@ -29,7 +24,7 @@ void write_count(const char* prefix, uint64_t leaves) {
 // Answers the exit status: 0, or 1 for a refused FEN or a check failure.
 int run_perft(const std::string& fen, int depth, bool check) {
     Position position;
-    if (!set_up(position, fen)) {
+    if (!set_up_fen(position, fen.c_str())) {
         write_line("invalid FEN");
         return 1;
     }
@@ -40,7 +35,7 @@ int run_perft(const std::string& fen, int depth, bool check) {
 
 int run_divide(const std::string& fen, int depth, bool check) {
     Position position;
-    if (!set_up(position, fen)) {
+    if (!set_up_fen(position, fen.c_str())) {
         write_line("invalid FEN");
         return 1;
     }

@@ -21,8 +21,7 @@ testing::Environment* const board_environment = testing::AddGlobalTestEnvironmen
 
 Position position_from_fen(const std::string& fen) {
     Position position{};
-    const std::string line = "position fen " + fen;
-    EXPECT_TRUE(parse_fen(position, line.c_str(), FenRules::in_search)) << fen;
+    EXPECT_TRUE(set_up_fen(position, fen.c_str(), FenRules::in_search)) << fen;
     return position;
 }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/board_fixture.h"
-#include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/make_move.h"
-#include "board/quiet_moves.h"
 #include "board/self_test.h"
 #include "board/zobrist.h"
 
@@ -18,13 +17,7 @@ struct Played {
 Played play(Position& p, int from, int to, int kind) {
     Played played{};
     const bool white = p.colour_move;
-    if (white) {
-        generate_captures_white(played.list, p);
-        generate_quiet_white(played.list, p);
-    } else {
-        generate_captures_black(played.list, p);
-        generate_quiet_black(played.list, p);
-    }
+    generate_moves(played.list, p);
     for (int i = 0; i < played.list.move_count; ++i) {
         const Move m = played.list.move[i];
         if (move_from(m) == from && move_to(m) == to && move_kind(m) == kind) {
@@ -128,4 +121,23 @@ TEST(MakeMove, FieldsAfterTheMove) {
     EXPECT_EQ(p.white_name_from_coord[7], 0);
     EXPECT_EQ(p.castling_K + p.castling_Q, 0);
     EXPECT_EQ(p.castling_k + p.castling_q, 2);
+}
+
+TEST(MakeMove, NullMoveKeyFromScratchAndUnmakeExact) {
+    for (const char* fen : {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "r3k2r/8/8/8/4P3/8/8/R3K2R b KQkq e3 0 1",
+                            "4k3/8/8/8/8/8/8/4K3 w - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        Position p = position_from_fen(fen);
+        compute_hash_key(p);
+        const Position before = p;
+        NullMoveUndo undo;
+        make_null_move(p, undo);
+        EXPECT_EQ(p.colour_move, before.colour_move ? BLACK : WHITE);
+        EXPECT_EQ(p.taking_passage_yes + p.taking_passage_x + p.taking_passage_y, 0);
+        Position fresh = p;
+        compute_hash_key(fresh);
+        EXPECT_EQ(p.hash_key, fresh.hash_key);
+        unmake_null_move(p, undo);
+        EXPECT_EQ(report_position_differences(before, p), 0);
+    }
 }

@@ -17,12 +17,8 @@ class EvalTest : public ::testing::Test {
 // Material as the go command counts it: the FEN reader leaves it 0.
 Position board(const char* fen) {
     Position p{};
-    const std::string line = std::string("position fen ") + fen + " w - - 0 1";
-    EXPECT_TRUE(parse_fen(p, line.c_str(), FenRules::in_search)) << fen;
-    for (int type = PAWN; type <= QUEEN; ++type) {
-        p.value_white_material = uint16_t(p.value_white_material + material_value[type] * pop_count(p.white_piece[type]));
-        p.value_black_material = uint16_t(p.value_black_material + material_value[type] * pop_count(p.black_piece[type]));
-    }
+    EXPECT_TRUE(set_up_fen(p, (std::string(fen) + " w - - 0 1").c_str(), FenRules::in_search)) << fen;
+    count_material(p);
     return p;
 }
 

@@ -68,17 +68,6 @@ bool king_attacked(const Position& p, uint8_t colour) {
     return colour == WHITE ? white_in_check(p) != 0 : black_in_check(p) != 0;
 }
 
-void recount_material(Position& p) {
-    auto sum = [](const Bitboard* pieces) {
-        uint32_t s = 0;
-        for (int t = 1; t <= 5; ++t)
-            for (Bitboard b = pieces[t]; b; b &= b - 1) s += uint32_t(material_value[t]);
-        return uint16_t(s);
-    };
-    p.value_white_material = sum(p.white_piece);
-    p.value_black_material = sum(p.black_piece);
-}
-
 std::string text_of(Move m) {
     char text[6];
     move_text(m, text);
@@ -126,7 +115,7 @@ const char* move_word_fault(const Position& p, Move m) {
 // Every generated move: its word, make, the incremental key, unmake back to the copy.
 std::string exercise_board(const Position& live) {
     Position p = live;
-    recount_material(p);
+    count_material(p);
     compute_hash_key(p);
     MoveList list{};
     generate_moves(list, p);

@@ -1,5 +1,5 @@
 // Interior-node rules: cutoff bookkeeping, the null move, mate scores, the stop flag, the ply guard.
-#include "board/zobrist.h"
+#include "board/make_move.h"
 #include "search/quiescence.h"
 #include "search/search.h"
 #include "search_fixture.h"
@@ -89,7 +89,10 @@ TEST_F(SearchTest, NullMoveCutsOffWhereAllowed) {
         EXPECT_EQ(p.taking_passage_yes, 1);
         if (c.null_cutoff && c.depth == 6) {
             // The null-move child saw its own key, and its nodes are not counted.
-            EXPECT_EQ(key_stack[2], key ^ zobrist_taking_passage ^ uint64_t(3 ^ 5) ^ zobrist_side);
+            Position child = p;
+            NullMoveUndo undo;
+            make_null_move(child, undo);
+            EXPECT_EQ(key_stack[2], child.hash_key);
             EXPECT_EQ(search_nodes, 0u);
         }
     }
