@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "driver/poll_input.h"
 #include "search/search_state.h"
 
 using WallClock = std::chrono::steady_clock;

@@ -9,6 +9,7 @@
 #include "board/zobrist.h"
 #include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
+#include "driver/poll_input.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
 #include "search/search_state.h"
@@ -19,6 +20,8 @@ double time_budget = -1;
 double hard_time_limit = -1;
 double wall_deadline_ms = -1;
 uint64_t node_limit = UINT64_MAX;
+int32_t test_eval;
+uint64_t key_control;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "board/output.h"
 #include "driver/go_clock.h"
+#include "driver/go_command.h"
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
 #include "search/pv_save.h"
@@ -13,8 +14,6 @@
 #include "search/search_state.h"
 
 clock_t iteration_start;
-int32_t test_eval;
-uint64_t key_control;
 uint64_t go_nodes;
 
 namespace {

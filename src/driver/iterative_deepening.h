@@ -4,8 +4,6 @@
 #include "board/position.h"
 
 extern clock_t iteration_start;
-extern int32_t test_eval;
-extern uint64_t key_control;
 // search_nodes + root_nodes counted by the last go, every iteration (bench).
 extern uint64_t go_nodes;
 

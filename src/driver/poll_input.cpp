@@ -12,6 +12,9 @@
 #include "hash/transposition_table.h"
 #include "search/search_state.h"
 
+uint8_t stop_search;
+uint16_t poll_counter;
+
 namespace {
 
 char poll_line[65534];

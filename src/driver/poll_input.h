@@ -1,9 +1,13 @@
 // Input polling during a search: "quit", "stop" and the hard time limit.
 #pragma once
+#include <cstdint>
 #include <ctime>
 
 // Each polling search polls once its counter has passed this many calls.
 constexpr int POLL_INTERVAL = 50000;
+
+extern uint8_t stop_search;    // set by "stop" and the time limits; cleared by every go
+extern uint16_t poll_counter;  // search_white calls since the last poll
 
 void poll_input();
 // Platform part: is unread input waiting on standard input? Never blocks.

@@ -6,7 +6,6 @@
 #include "board/make_move.h"
 #include "board/output.h"
 #include "board/zobrist.h"
-#include "search/search_state.h"
 
 Position position;
 bool position_valid = false;

@@ -5,6 +5,9 @@
 
 extern Position position;       // the one live position
 extern bool position_valid;     // false until a playable position has been set up
+// Keys of the game up to the root: game_keys[game_key_count] is the root, read by the repetition test.
+extern uint64_t game_keys[1000];
+extern uint16_t game_key_count;
 
 void position_command(const char* line);
 // Plays the pseudo-legal move named by move_text[1..5]; warns when there is none.

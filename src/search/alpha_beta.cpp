@@ -1,6 +1,7 @@
 #include "board/zobrist.h"
 #include "driver/go_clock.h"
 #include "driver/poll_input.h"
+#include "driver/position_command.h"
 #include "hash/transposition_table.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"

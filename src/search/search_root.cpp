@@ -5,6 +5,7 @@
 #include "board/zobrist.h"
 #include "driver/go_clock.h"
 #include "driver/move_text.h"
+#include "driver/poll_input.h"
 #include "hash/transposition_table.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"

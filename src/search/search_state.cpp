@@ -1,7 +1,5 @@
 #include "search/search_state.h"
 
-uint8_t stop_search;
-uint16_t poll_counter;
 uint64_t search_nodes;
 uint64_t root_nodes;
 uint64_t quiescence_nodes;

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include "board/position.h"
 
-extern uint8_t stop_search;
-extern uint16_t poll_counter;
 extern uint64_t search_nodes;
 extern uint64_t root_nodes;
 extern uint64_t quiescence_nodes;  // every quiescence call, for the bench rate
@@ -14,7 +12,3 @@ extern Move killer_1[PLY_TABLE_SIZE];
 extern Move killer_2[PLY_TABLE_SIZE];
 extern uint8_t best_from;
 extern uint8_t best_to;
-
-// Keys of the game before the root, written by the position command.
-extern uint64_t game_keys[1000];
-extern uint16_t game_key_count;

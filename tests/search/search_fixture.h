@@ -10,6 +10,7 @@
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
 #include "driver/go_command.h"
+#include "driver/poll_input.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
 #include "search/pv_save.h"
