@@ -1,4 +1,17 @@
-// The process-wide transposition table: a move half and a score half per slot.
+// The process-wide transposition table: one slot per key, no buckets, no second probe.
+//
+// A slot is entry (low 32 bits of the key) & hash_mask; the high 32 bits are its check value,
+// and a check value of 0 marks an empty half. Each entry has two halves that are written and
+// replaced on their own, so one slot may hold the move of one position and the score of another:
+// - the move half (move_key, move, move_depth, move_age) gives the searches the move to try first;
+//   a store replaces it unless it was written in this search with a greater remaining depth;
+// - the score half (score_key, score, score_bound, score_depth, score_age) lets null-window nodes
+//   cut off; a store replaces it unless it is from this or the previous search and deeper.
+// Depths are remaining depths (depth - ply). Scores are White's point of view and stored as they
+// are. Each colour has its own three bound codes (below), so White's probe never takes an entry
+// Black's search wrote, and the other way round.
+// Ages: advance_hash_age runs once per go, 1, 2, ..., 251, then back to 1; 0 only before the
+// first search. Ages compare as plain integers, so right after the wrap nothing counts as old.
 #pragma once
 #include <cstdint>
 #include "board/position.h"

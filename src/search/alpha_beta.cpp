@@ -63,13 +63,15 @@ void raise_history(Move m, int remaining) {
     }
 }
 
+// The full-width node, step by step; search.h gives the conventions.
 template <Colour C>
 int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
 
-    // Only White's twin watches the stop flag and the input; Black's children are White's.
+    // Steps 1 and 2. Stop test and input polling: only White's twin does them, since
+    // Black's children are White's.
     if constexpr (C == WHITE) {
         if (stop_search) return 0;
         if (poll_counter > POLL_INTERVAL) {
@@ -81,19 +83,21 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     }
     watch_deadline();
 
+    // Step 3. Repetition of a position four, six, ... plies back.
     if (repeated(ply)) {
         if (pv_node) PV_save::store_path_line(0, ply);
         return 0;
     }
 
+    // Step 4. Table cutoff, at null-window nodes only.
     const int remaining = int(depth) - int(ply);
     if (!pv_node) {
         int32_t score;
         if (look_hash_score<C>(position.hash_key, alpha, beta, remaining, score)) return score;
     }
 
+    // Step 5. Horizon: the capture search takes over. No deeper ply fits the per-ply tables either.
     if (depth <= ply) return quiescence<C>(position, alpha, beta, ply, pv_node);
-    // No deeper ply fits the per-ply tables: the line ends here.
     if (ply >= MAX_PLY) {
         const int32_t score = static_score(position);
         if (pv_node) PV_save::store_path_line(score, ply);
@@ -104,7 +108,9 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     int32_t& their = C == WHITE ? beta : alpha;  // the bound that cuts it off
     const uint64_t entry_key = position.hash_key;
 
+    // Step 6. Pruning before the move loop, at null-window nodes only.
     if (!pv_node) {
+        // Step 6.1. Razoring and reverse futility near the horizon.
         if (remaining <= 3 && !in_check) {
             int32_t s = static_score(position);
             const int32_t t = toward<C>(their, -razor_margin[remaining]);
@@ -115,6 +121,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             if (!no_null && at_least<C>(s, toward<C>(their, futility_margin[remaining]))) return s;
         }
 
+        // Step 6.2. Null move, verified from remaining 6 on; its subtree's nodes are not counted.
         if (remaining - 1 > 3 && last_kind != kind_capture && !in_check && !no_null) {
             NullMoveUndo undo;
             make_null_move(position, undo);
@@ -136,11 +143,14 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         }
     }
 
+    // Steps 7 to 9. Generation and ordering: hash move, captures, killer 1, killer 2, quiet
+    // moves by history. The picker sorts only as far as the loop gets.
     MoveList list;
     S::captures(list, position);
     S::quiets(list, position);
     MovePicker picker(list, Transposition_table::look_hash_move(entry_key), killer_1[ply], killer_2[ply]);
 
+    // Step 10. The move loop.
     int32_t best = -S::sign * BEST_START;
     bool legal_seen = false;
     bool raised = false;
@@ -149,18 +159,23 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
 
     int i = 0;
     for (Move m = picker.next(); m != 0; m = picker.next(), ++i) {
+        // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         if (!make_legal<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
         watch_node_limit();
 
+        // Step 10.3. Check extension; it stops at the last ply the tables hold.
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
-        // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
+
+        // Steps 10.4 and 10.5. The path and the child's key.
         if (pv_node) current_line[ply] = m;
         update_hash_key(position, C, 0, &m, undo_stack[ply]);
         key_stack[ply + 1] = position.hash_key;
 
+        // Step 10.6. Child search: the first move with this node's window, the others with a
+        // null window, quiet late moves reduced first, and a PV re-search of what beats `own`.
         const uint8_t child_ply = uint8_t(ply + 1);
         const int32_t null_low = reach_low<them>(own);
         int32_t v;
@@ -184,16 +199,18 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             }
         }
 
+        // Step 10.7. Unmake; the key is restored by assignment.
         S::unmake(position, &m, 0, ply);
         position.hash_key = entry_key;
         legal_seen = true;
 
+        // Step 10.8. Bookkeeping: a better score, a cutoff, or a raised bound.
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {
             best = v;
             best_move = m;
         } else if (at_least<C>(v, their)) {
-            // Only ordinary captures are ordered without killers and history.
+            // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
             if (kind != kind_capture) {
                 if (m != killer_1[ply]) {
                     killer_2[ply] = killer_1[ply];
@@ -212,6 +229,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         }
     }
 
+    // Step 12. After the loop: mate or stalemate, an exact score, or no gain.
     if (!legal_seen) {
         const int32_t score = S::own_king_attacked(position) ? -S::sign * mate_score_at(ply) : 0;
         if (pv_node) PV_save::store_path_line(score, ply);

@@ -1,14 +1,39 @@
-// Full-width alpha-beta twins below the root; scores from White's point of view.
+// The full-width alpha-beta twins below the root, and the conventions every search shares.
+//
+// Where things are: the root is search_root.cpp, these twins alpha_beta.cpp, the capture search
+// below the horizon quiescence.cpp; move_ordering.h orders a node's moves, pv_save keeps the
+// best line, search_state.h holds the per-ply tables and counters, search_side.h the colour
+// traits. Iterative deepening (driver/) calls the root once per depth.
+//
+// Scores: always from White's point of view, no negamax. search_white maximises, search_black
+// minimises, and each calls the other for its children; every search is fail-soft. In a twin,
+// `own` is the bound its side improves (alpha for White, beta for Black) and `their` the bound
+// that cuts it off.
+//
+// Depth: `depth` is the ply at which the line ends, not the depth left. A node's depth left is
+// `remaining = depth - ply`; a child gets the same `depth` at `ply + 1`, so a check extension is
+// `depth + 1`, a late-move reduction `depth - 1` and the null move `depth - 3`. The transposition
+// table stores and probes `remaining`.
+//
+// Mates: with mate_score_at(p) = 1000000 - 1000 p, White mated at ply p scores -mate_score_at(p)
+// and Black mated +mate_score_at(p), so a sooner mate lies further from 0; scores beyond
+// MATE_REPORTED are printed as mates. The table stores mate scores unadjusted.
+//
+// Best line: lines travel as whole lines from the root. PV nodes write current_line[ply]; the
+// node where a line ends (repetition, mate, stalemate, quiescence stand pat, king capture) copies
+// current_line[0..ply) into PV_save's best line. A PV node keeps a local copy of the best line
+// after each child that scores strictly inside its window, and writes that copy back before it
+// returns a score inside its own window. Fail-high and fail-low returns leave the best line alone.
+//
+// Stop: only search_white tests stop_search and polls the input; once the flag is set every
+// search_white call returns 0 and the levels above finish their loops on those zeros.
 #pragma once
 #include "board/position.h"
 
-// Scores are from White's point of view. A side mated at ply p scores mate_score_at(p) against
-// it (White mated: -(1000000 - 1000 p)), so a sooner mate lies further from 0; scores beyond
-// MATE_REPORTED are printed as mates. BEST_START is a best score before the first move.
 constexpr int32_t MATE_SCORE = 1000000;
 constexpr int32_t MATE_PLY_STEP = 1000;
 constexpr int32_t MATE_REPORTED = 900000;
-constexpr int32_t BEST_START = 9999999;
+constexpr int32_t BEST_START = 9999999;  // a best score before the first move
 constexpr int32_t mate_score_at(int ply) { return MATE_SCORE - MATE_PLY_STEP * ply; }
 
 int32_t search_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
