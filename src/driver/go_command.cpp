@@ -113,15 +113,15 @@ void read_go_limits(const char* line, GoLimits& limits) {
     read_wide(line, "mate", limits.mate);
 }
 
-double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
+double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     double t = colour_move == WHITE ? limits.wtime : limits.btime;
     double inc = colour_move == WHITE ? limits.winc : limits.binc;
-    int moves_to_go = 60 - game_key_count / 2;
+    int moves_to_go = 60 - plies_played / 2;
     if (moves_to_go < 20) moves_to_go = 20;
     return (t / moves_to_go + 0.2 * inc) * 0.001 * 0.3333333333333333;
 }
 
-void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count) {
+void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     time_budget = -1;
     wall_deadline_ms = -1;
     node_limit = UINT64_MAX;
@@ -134,7 +134,7 @@ void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_ke
         time_budget = limits.movetime * 0.001;
         wall_deadline_ms = deadline_before(limits.movetime);
     } else if (limits.wtime != -1 || limits.btime != -1) {
-        time_budget = clock_budget(limits, colour_move, game_key_count);
+        time_budget = clock_budget(limits, colour_move, plies_played);
         // Never more than half of the own clock, whatever the increment promises.
         double own = colour_move == WHITE ? limits.wtime : limits.btime;
         if (own != -1) wall_deadline_ms = deadline_before(own / 2);
@@ -149,13 +149,13 @@ void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_ke
 void go_command(const char* line) {
     start_go_clock();
     read_go_limits(line, go_limits);
-    choose_limits(go_limits, position.colour_move, game_key_count);
+    choose_limits(go_limits, live_position.colour_move, game_key_count);
     if (!position_valid) {
         write_line("bestmove a1a1");
         return;
     }
-    prepare_search(position);
+    prepare_search(live_position);
     set_go_deadline(wall_deadline_ms);
     go_node_limit = node_limit;
-    iterative_deepening(position, max_depth, time_budget);
+    iterative_deepening(live_position, max_depth, time_budget);
 }

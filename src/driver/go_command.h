@@ -30,10 +30,10 @@ extern uint64_t key_control;  // the root key
 // Reads the keywords of a go line into go_limits (no other effect).
 void read_go_limits(const char* line, GoLimits& limits);
 // The clock formula for the side to move.
-double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played);
 // The limit rules: sets max_depth, time_budget, wall_deadline_ms and node_limit.
 // A line without a known limit searches until "stop" or "quit".
-void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played);
 // The state every search starts from: table age, hard limit, material, key, key stack, stop
 // flag, history and killers. The go command runs it, and so do the tests that call the searches.
 void prepare_search(Position& position);

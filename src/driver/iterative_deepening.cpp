@@ -97,11 +97,11 @@ void consistency_checks(const Position& position, int32_t value_root, Move best)
 
 }  // namespace
 
-void iterative_deepening(Position& position, uint8_t max_depth, double time_budget) {
+void iterative_deepening(Position& position, uint8_t depth_limit, double iteration_budget) {
     search_nodes = 0;
     root_nodes = 0;
     go_nodes = 0;
-    if (max_depth == 0) {
+    if (depth_limit == 0) {
         write_bestmove(0);
         return;
     }
@@ -125,12 +125,12 @@ void iterative_deepening(Position& position, uint8_t max_depth, double time_budg
             return;
         }
         bool mate = write_progress(position, depth, go_nodes);
-        if ((time_budget != -1 && elapsed > time_budget && depth > 3) || mate || deadline_passed()) {
+        if ((iteration_budget != -1 && elapsed > iteration_budget && depth > 3) || mate || deadline_passed()) {
             write_bestmove(best);
             return;
         }
         consistency_checks(position, value_root, best);
-        if (depth + 1 > max_depth) {
+        if (depth + 1 > depth_limit) {
             write_bestmove(best);
             return;
         }

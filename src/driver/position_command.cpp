@@ -7,7 +7,7 @@
 #include "board/output.h"
 #include "board/zobrist.h"
 
-Position position;
+Position live_position;
 bool position_valid = false;
 uint64_t game_keys[1000];
 uint16_t game_key_count;
@@ -71,16 +71,16 @@ void position_command(const char* line) {
     char move_text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     const char* fen_line = std::strncmp(line, "position fen", 12) == 0 ? line : start_position_line;
     reset_game_keys();
-    if (!parse_fen(position, fen_line)) {
+    if (!parse_fen(live_position, fen_line)) {
         // No half-read board survives: a cleared record, and no search until a valid position comes.
-        position = Position{};
+        live_position = Position{};
         position_valid = false;
         write_line("WARNING ! fen error");
         return;
     }
     position_valid = true;
-    compute_hash_key(position);
-    game_keys[0] = position.hash_key;
+    compute_hash_key(live_position);
+    game_keys[0] = live_position.hash_key;
 
     const char* moves = std::strstr(line, "moves");
     if (moves == nullptr) return;
@@ -95,10 +95,10 @@ void position_command(const char* line) {
         } else {
             move_text[5] = '\0';
         }
-        parse_move(position, move_text);
-        compute_hash_key(position);
+        parse_move(live_position, move_text);
+        compute_hash_key(live_position);
         ++count;
-        game_keys[count] = position.hash_key;
+        game_keys[count] = live_position.hash_key;
         game_key_count = count;
         j += 5;
     }

@@ -3,7 +3,7 @@
 #include "board/position.h"
 #include "driver/parse_fen.h"
 
-extern Position position;       // the one live position
+extern Position live_position;  // the one live position: the position command sets it, go searches it
 extern bool position_valid;     // false until a playable position has been set up
 // Keys of the game up to the root: game_keys[game_key_count] is the root, read by the repetition test.
 extern uint64_t game_keys[1000];

@@ -63,8 +63,8 @@ inline void hash_move_first(MoveList& list, Move hash_move) {
 // only as far as the node gets: most nodes cut off after a move or two.
 class MovePicker {
 public:
-    MovePicker(MoveList& list, Move hash_move, Move killer_1, Move killer_2)
-        : list_(list), killer_1_(killer_1), killer_2_(killer_2) {
+    MovePicker(MoveList& list, Move hash_move, Move first_killer, Move second_killer)
+        : list_(list), killer_1_(first_killer), killer_2_(second_killer) {
         if (hash_move != 0 && find_move(list, hash_move, 0, list.move_count) >= 0) hash_ = hash_move;
         stage_ = hash_ != 0 ? Stage::hash : Stage::captures;
     }

@@ -34,8 +34,8 @@ std::string repeat(const std::string& text, int times) {
     return all;
 }
 
-uint8_t white_on(int square) { return position.white_name_from_coord[square]; }
-uint8_t black_on(int square) { return position.black_name_from_coord[square]; }
+uint8_t white_on(int square) { return live_position.white_name_from_coord[square]; }
+uint8_t black_on(int square) { return live_position.black_name_from_coord[square]; }
 
 constexpr char moves_error[] = "WARNING ! moves error\n";
 constexpr char fen_error[] = "WARNING ! fen error\n";
@@ -45,35 +45,35 @@ constexpr char fen_error[] = "WARNING ! fen error\n";
 TEST_F(PositionCommand, EveryLineWithoutFenSetsUpTheStartPosition) {
     for (const char* line : {"position startpos", "position", "position xyz", "positionfoo", "position startpos\r"}) {
         SCOPED_TRACE(line);
-        position = Position{};
+        live_position = Position{};
         EXPECT_EQ(run(line), "");
         EXPECT_TRUE(position_valid);
-        EXPECT_EQ(position.all_white_piece, 0xFFFFull);
-        EXPECT_EQ(position.all_black_piece, 0xFFFFull << 48);
-        EXPECT_EQ(position.white_piece[PAWN], 0xFF00ull);
+        EXPECT_EQ(live_position.all_white_piece, 0xFFFFull);
+        EXPECT_EQ(live_position.all_black_piece, 0xFFFFull << 48);
+        EXPECT_EQ(live_position.white_piece[PAWN], 0xFF00ull);
         EXPECT_EQ(white_on(4), KING);
         EXPECT_EQ(black_on(59), QUEEN);
-        EXPECT_EQ(position.colour_move, WHITE);
-        EXPECT_EQ(position.castling_K + position.castling_Q + position.castling_k + position.castling_q, 4);
-        EXPECT_EQ(position.taking_passage_yes, 0);
+        EXPECT_EQ(live_position.colour_move, WHITE);
+        EXPECT_EQ(live_position.castling_K + live_position.castling_Q + live_position.castling_k + live_position.castling_q, 4);
+        EXPECT_EQ(live_position.taking_passage_yes, 0);
         EXPECT_EQ(game_key_count, 0);
-        EXPECT_NE(position.hash_key, 0u);
-        EXPECT_EQ(game_keys[0], position.hash_key);
+        EXPECT_NE(live_position.hash_key, 0u);
+        EXPECT_EQ(game_keys[0], live_position.hash_key);
         for (uint64_t i = 1; i < 1000; ++i) ASSERT_EQ(game_keys[i], i);
     }
 }
 
 TEST_F(PositionCommand, ReplaysMovesAndRecordsEveryKey) {
     EXPECT_EQ(run("position startpos moves e2e4"), "");
-    EXPECT_EQ(position.colour_move, BLACK);
-    EXPECT_EQ(position.taking_passage_yes, 1);
-    EXPECT_EQ(position.taking_passage_x, 4);
-    EXPECT_EQ(position.taking_passage_y, 2);
+    EXPECT_EQ(live_position.colour_move, BLACK);
+    EXPECT_EQ(live_position.taking_passage_yes, 1);
+    EXPECT_EQ(live_position.taking_passage_x, 4);
+    EXPECT_EQ(live_position.taking_passage_y, 2);
     EXPECT_EQ(white_on(28), PAWN);
 
     EXPECT_EQ(run("position startpos moves e2e4 e7e5"), "");
     EXPECT_EQ(game_key_count, 2);
-    EXPECT_EQ(game_keys[2], position.hash_key);
+    EXPECT_EQ(game_keys[2], live_position.hash_key);
     EXPECT_NE(game_keys[1], game_keys[0]);
     EXPECT_NE(game_keys[2], game_keys[1]);
     EXPECT_EQ(game_keys[3], 3u);
@@ -135,7 +135,7 @@ TEST_F(PositionCommand, RejectedMovesPlayNothingButStillCount) {
         EXPECT_EQ(game_keys[1], game_keys[0]);
         EXPECT_EQ(white_on(15), PAWN);
         EXPECT_EQ(white_on(28), PAWN) << "the next move is still played";
-        EXPECT_EQ(position.colour_move, BLACK);
+        EXPECT_EQ(live_position.colour_move, BLACK);
     }
 }
 
@@ -156,11 +156,11 @@ TEST_F(PositionCommand, CastlingIsGivenAsTheKingMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(run(std::string("position fen r3k2r/8/8/8/8/8/8/R3K2R ") + c.side + " KQkq - 0 1 moves " + c.move), "");
-        const uint8_t* names = c.side[0] == 'w' ? position.white_name_from_coord : position.black_name_from_coord;
+        const uint8_t* names = c.side[0] == 'w' ? live_position.white_name_from_coord : live_position.black_name_from_coord;
         EXPECT_EQ(names[c.king], KING);
         EXPECT_EQ(names[c.rook], ROOK);
-        if (c.side[0] == 'w') EXPECT_EQ(position.castling_K + position.castling_Q, 0);
-        else EXPECT_EQ(position.castling_k + position.castling_q, 0);
+        if (c.side[0] == 'w') EXPECT_EQ(live_position.castling_K + live_position.castling_Q, 0);
+        else EXPECT_EQ(live_position.castling_k + live_position.castling_q, 0);
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(PositionCommand, ReplayCounterWrapsAfter255Moves) {
         const uint64_t start_key = game_keys[0];
         EXPECT_EQ(run("position startpos moves" + repeat(cycle, c.cycles) + c.tail), "");
         EXPECT_EQ(game_key_count, c.count);
-        EXPECT_EQ(game_keys[game_key_count], position.hash_key);
+        EXPECT_EQ(game_keys[game_key_count], live_position.hash_key);
         EXPECT_EQ(game_keys[0], start_key);
         EXPECT_EQ(game_keys[256], 256u);
         EXPECT_EQ(game_keys[999], 999u);
@@ -191,8 +191,8 @@ TEST_F(PositionCommand, UnplayableFenLeavesNoPosition) {
         run("position startpos moves e2e4");
         EXPECT_EQ(run(line), fen_error) << "no move is replayed, so no moves warning";
         EXPECT_FALSE(position_valid);
-        EXPECT_EQ(position.all_piece, 0u);
-        EXPECT_EQ(position.hash_key, 0u);
+        EXPECT_EQ(live_position.all_piece, 0u);
+        EXPECT_EQ(live_position.hash_key, 0u);
         EXPECT_EQ(game_key_count, 0);
         for (uint64_t i = 0; i < 1000; ++i) ASSERT_EQ(game_keys[i], i);
     }

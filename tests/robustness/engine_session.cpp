@@ -226,12 +226,12 @@ std::string scan_for_alarms(const std::string& out) {
 std::string tame_go(const std::string& line, bool slow) {
     GoLimits limits{};
     read_go_limits(line.c_str(), limits);
-    const bool bare_kings = slow && position_valid && std::popcount(position.all_piece) == 2 &&
-                            position.white_piece[KING] && position.black_piece[KING];
+    const bool bare_kings = slow && position_valid && std::popcount(live_position.all_piece) == 2 &&
+                            live_position.white_piece[KING] && live_position.black_piece[KING];
     if (limits.depth != 255 && (limits.depth <= largest_go_depth || bare_kings)) return line;
     if (slow && limits.depth == 255 && !limits.infinite) {
         if (limits.movetime >= 1 && limits.movetime <= 100) return line;
-        const double own = position.colour_move == WHITE ? limits.wtime : limits.btime;
+        const double own = live_position.colour_move == WHITE ? limits.wtime : limits.btime;
         if (limits.movetime == -1 && own >= 0 && own <= 200) return line;
     }
     unsigned mix = 0;
@@ -262,14 +262,14 @@ std::string handle_one(const std::string& raw, bool slow) {
     if (is_go) line = tame_go(line, slow);
 
     const bool had_position = position_valid;
-    const Position before = position;
+    const Position before = live_position;
     const std::string out = run_captured(line);
     if (std::string f = scan_for_alarms(out); !f.empty()) return f;
 
     if (is_position && position_valid) {
-        if (const char* f = check_position_invariants(position, check_key))
+        if (const char* f = check_position_invariants(live_position, check_key))
             return std::string("after position: ") + f;
-        if (std::string f = exercise_board(position); !f.empty()) return "board: " + f;
+        if (std::string f = exercise_board(live_position); !f.empty()) return "board: " + f;
     }
     if (is_go) {
         GoLimits limits{};
@@ -278,9 +278,9 @@ std::string handle_one(const std::string& raw, bool slow) {
         const bool judge = searched && check_position_invariants(before, check_kings) == nullptr;
         if (std::string f = check_go_output(out, before, searched, judge); !f.empty()) return f;
         if (had_position) {
-            if (const char* f = positions_differ_outside_search_fields(before, position))
+            if (const char* f = positions_differ_outside_search_fields(before, live_position))
                 return std::string("go changed the live position: ") + f;
-            if (const char* f = check_position_invariants(position, check_material | check_key))
+            if (const char* f = check_position_invariants(live_position, check_material | check_key))
                 return std::string("after go: ") + f;
         }
     }

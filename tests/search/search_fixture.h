@@ -40,10 +40,10 @@ protected:
         position_command(line);
         EXPECT_TRUE(position_valid) << fen;
         Transposition_table::clear_hash_table();
-        prepare_search(position);
+        prepare_search(live_position);
         // No time limit, and counts from zero, as iterative deepening starts them.
         hard_time_limit = -1;
         search_nodes = root_nodes = quiescence_nodes = 0;
-        return position;
+        return live_position;
     }
 };
