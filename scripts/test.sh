@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, the sanitizer build, the cross builds.
+# Builds everything and runs every test: the release build, its Debian package, the sanitizer build, the cross
+# builds (scripts/cross_test.sh; scripts/test.sh --native leaves them out).
 # Whatever a build folder held before (scripts/play.sh configures build/release without the tests), the tests
 # are switched on and every program they run is deleted and linked afresh, so no result comes from an old binary.
 # TARSK_JOBS sets the build parallelism (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install_deps.sh cmake g++ make libgtest-dev stockfish || exit 1
+scripts/install_deps.sh cmake g++ make dpkg-dev libgtest-dev stockfish || exit 1
 jobs=${TARSK_JOBS:-$(nproc)}
 status=0
 
@@ -23,10 +24,15 @@ run_suite() {  # name, build folder, extra cmake options...
     ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(( jobs > 4 ? 4 : jobs ))" --timeout 900
 }
 
-run_suite release build/release -DCMAKE_BUILD_TYPE=Release || status=1
+if run_suite release build/release -DCMAKE_BUILD_TYPE=Release; then
+    echo "=== package"
+    scripts/check_package.sh build/release || status=1
+else
+    status=1
+fi
 run_suite sanitizer build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_SANITIZE=ON || status=1
-if [ -x scripts/cross_test.sh ]; then
+if [ "${1:-}" != --native ]; then
     echo "=== cross builds"
-    scripts/cross_test.sh || status=1
+    NATIVE_BUILD=build/release scripts/cross_test.sh || status=1
 fi
 exit $status
