@@ -1,5 +1,7 @@
 #include "support/engine_process.h"
 
+#include "support/engine_command.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,7 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Clock::time_point deadline_after(double seconds) {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    return Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * time_scale()));
 }
 
 int milliseconds_left(Clock::time_point deadline) {
@@ -46,16 +49,17 @@ EngineProcess::EngineProcess(const std::string& path, const std::vector<std::str
         close(in[1]);
         return;
     }
+    ProgramCommand command = program_command(path, args);
+    crlf_ = command.crlf;
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (std::string& arg : command.argv) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     pid_ = fork();
     if (pid_ == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        execv(path.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -122,6 +126,7 @@ bool EngineProcess::take_line(std::string& line) {
         end = buffer_.size();
     }
     line.assign(buffer_, start_, end - start_);
+    if (crlf_ && !line.empty() && line.back() == '\r') line.pop_back();
     start_ = end < buffer_.size() ? end + 1 : end;
     // Dropping consumed text only now and then keeps long transcripts linear.
     if (start_ > 65536 && start_ * 2 > buffer_.size()) {
@@ -132,7 +137,10 @@ bool EngineProcess::take_line(std::string& line) {
 }
 
 bool EngineProcess::read_line(std::string& line, double timeout_seconds) {
-    Clock::time_point deadline = deadline_after(timeout_seconds);
+    return read_line_by(line, deadline_after(timeout_seconds));
+}
+
+bool EngineProcess::read_line_by(std::string& line, Clock::time_point deadline) {
     for (;;) {
         if (take_line(line)) return true;
         if (output_ended_) return false;
@@ -144,7 +152,7 @@ bool EngineProcess::read_line(std::string& line, double timeout_seconds) {
 bool EngineProcess::read_until(const std::string& prefix, std::vector<std::string>& lines, double timeout_seconds) {
     Clock::time_point deadline = deadline_after(timeout_seconds);
     std::string line;
-    while (read_line(line, milliseconds_left(deadline) / 1000.0)) {
+    while (read_line_by(line, deadline)) {
         lines.push_back(line);
         if (line.compare(0, prefix.size(), prefix) == 0) return true;
     }
@@ -155,7 +163,7 @@ std::vector<std::string> EngineProcess::read_all(double timeout_seconds) {
     Clock::time_point deadline = deadline_after(timeout_seconds);
     std::vector<std::string> lines;
     std::string line;
-    while (read_line(line, milliseconds_left(deadline) / 1000.0)) lines.push_back(line);
+    while (read_line_by(line, deadline)) lines.push_back(line);
     return lines;
 }
 

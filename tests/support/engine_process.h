@@ -1,6 +1,8 @@
 // Runs a program as a child process with its standard input and output on pipes,
-// so tests can hold a UCI conversation with the real binary.
+// so tests can hold a UCI conversation with the real binary. The built engine and tool
+// may be replaced from the environment, and every wait stretched (support/engine_command.h).
 #pragma once
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,6 +29,7 @@ private:
     // Reads what is available into buffer_, waiting at most timeout_ms; false if nothing came.
     bool fill(int timeout_ms);
     bool take_line(std::string& line);
+    bool read_line_by(std::string& line, std::chrono::steady_clock::time_point deadline);
     bool reap(bool block);
 
     pid_t pid_ = -1;
@@ -34,6 +37,7 @@ private:
     int from_child_ = -1;
     bool output_ended_ = false;
     bool reaped_ = false;
+    bool crlf_ = false;
     int status_ = -1;
     std::string buffer_;
     size_t start_ = 0;  // first unread character of buffer_

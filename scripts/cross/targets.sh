@@ -1,0 +1,34 @@
+# shellcheck shell=bash disable=SC2034
+# The cross builds, sourced by the scripts beside it. target_info NAME sets, for that build:
+#   title      what it is
+#   toolchain  its file in cmake/toolchains/
+#   binutils   the prefix of its binutils (readelf, objdump)
+#   packages   the Debian packages it needs (cross compiler and runner)
+#   run        the command that runs one of its programs here (the program's path follows)
+#   exe        the programs' file suffix
+#   keys       the Zobrist keys its rand fills: native (the C library's) or msvcrt (Windows')
+#   scale      how much longer than natively a test may wait for it (TARSK_TIME_SCALE)
+#   skip_tests ctest -E pattern of the tests that do not hold on it, each with its reason below
+CROSS_TARGETS=(arm aarch64 win win64)
+
+target_info() {
+    skip_tests='^$'
+    case $1 in
+        arm) title="32-bit ARM Linux (qemu-arm)" toolchain=arm-linux-gnueabihf binutils=arm-linux-gnueabihf-
+            packages="g++-arm-linux-gnueabihf qemu-user" run=qemu-arm exe="" keys=native scale=10 ;;
+        aarch64) title="64-bit ARM Linux (qemu-aarch64)" toolchain=aarch64-linux-gnu binutils=aarch64-linux-gnu-
+            packages="g++-aarch64-linux-gnu qemu-user" run=qemu-aarch64 exe="" keys=native scale=10 ;;
+        win) title="32-bit Windows (Wine)" toolchain=mingw-w64-i686 binutils=i686-w64-mingw32-
+            packages="g++-mingw-w64-i686 wine wine32:i386" run=wine exe=.exe keys=msvcrt scale=5 ;;
+        win64) title="64-bit Windows (Wine)" toolchain=mingw-w64-x86_64 binutils=x86_64-w64-mingw32-
+            packages="g++-mingw-w64-x86-64 wine wine64" run=wine exe=.exe keys=msvcrt scale=5 ;;
+        *) echo "unknown cross build '$1' (known: ${CROSS_TARGETS[*]})" >&2; return 1 ;;
+    esac
+    if [[ $exe == .exe ]]; then
+        # Windows' C runtime reads standard input in text mode: "quit\r\n" arrives as "quit", no near miss.
+        skip_tests='^GoTranscript\.NearMissesOfQuitAndStopAreDiscardedDuringASearch$'
+    fi
+}
+
+# Wine keeps one prefix for both Windows builds (a 64-bit prefix runs 32-bit programs too).
+export WINEPREFIX=${WINEPREFIX:-$(realpath -m build/wineprefix)} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
