@@ -5,27 +5,28 @@
 #include "board/position.h"
 #include "board/side.h"
 
-namespace board_detail {
-
 // Is s attacked by a pawn of colour C? Reads the square array, as the generators keep it exact.
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by_pawn(int s, const Position& p) {
-    const uint8_t* names = p.*Side<C>::own_names;
+    const uint8_t* square_names = names<C>(p);
     const int file = s & 7;
+    // Mirrored, but each side guards its own edge of the board before it reads a neighbour.
     if constexpr (C == WHITE) {
         // White pawns stand below s: nothing under square 14 can be reached from rank 2 or above.
         if (s < 14) return 0;
-        if (file != 7 && names[s - 7] == PAWN) return 1;
+        if (file != 7 && square_names[s - 7] == PAWN) return 1;
         if (file == 0) return 0;
-        return names[s - 9] == PAWN;
+        return square_names[s - 9] == PAWN;
     } else {
         // Black pawns stand above s: nothing over square 55 can be reached from rank 7 or below.
         if (s > 55) return 0;
-        if (file != 0 && names[s + 7] == PAWN) return 1;
+        if (file != 0 && square_names[s + 7] == PAWN) return 1;
         if (file == 7) return 0;
-        return names[s + 9] == PAWN;
+        return square_names[s + 9] == PAWN;
     }
 }
+
+namespace board_detail {
 
 // What could attack s at all, whatever stands between. The pawn sets hold every square the
 // square-array pawn test reads (and more near the edge ranks), so a miss here is a miss there.
@@ -55,40 +56,43 @@ inline constexpr auto reach_table = [] {
     return t;
 }();
 
+}  // namespace board_detail
+
+// Is s attacked by colour C? Answers the type of the first attacker found (0 = none).
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by(int s, const Position& p) {
-    const Bitboard* pieces = p.*Side<C>::own_pieces;
-    const Reach& reach = reach_table.at[s];
-    const Bitboard queens = pieces[QUEEN];
-    const Bitboard straight = pieces[ROOK] | queens, diagonal = pieces[BISHOP] | queens;
+    const Bitboard* attackers = pieces<C>(p);
+    const board_detail::Reach& reach = board_detail::reach_table.at[s];
+    const Bitboard queens = attackers[QUEEN];
+    const Bitboard straight = attackers[ROOK] | queens, diagonal = attackers[BISHOP] | queens;
     // A magic lookup only for sliders that stand on one of the square's lines.
     const Bitboard rook_like = (reach.rook_lines & straight) ? rook_attacks(s, p.all_piece) : 0;
     const Bitboard bishop_like = (reach.bishop_lines & diagonal) ? bishop_attacks(s, p.all_piece) : 0;
     const Bitboard pawns = C == WHITE ? reach.white_pawns : reach.black_pawns;
     // Nearly every square asked about is safe: one test settles that, and only a hit pays for the
     // ordered tests that name the attacker (the pawn test among them stays the exact one).
-    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (knight_attack[s] & pieces[KNIGHT]) |
-                         (king_attack[s] & pieces[KING]) | (pawns & pieces[PAWN]);
+    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (knight_attack[s] & attackers[KNIGHT]) |
+                         (king_attack[s] & attackers[KING]) | (pawns & attackers[PAWN]);
     if (!hit) return 0;
-    if (rook_like & pieces[ROOK]) return ROOK;
+    if (rook_like & attackers[ROOK]) return ROOK;
     if (rook_like & queens) return QUEEN;
-    if (bishop_like & pieces[BISHOP]) return BISHOP;
+    if (bishop_like & attackers[BISHOP]) return BISHOP;
     if (bishop_like & queens) return QUEEN;
-    if (knight_attack[s] & pieces[KNIGHT]) return KNIGHT;
-    if (king_attack[s] & pieces[KING]) return KING;
+    if (knight_attack[s] & attackers[KNIGHT]) return KNIGHT;
+    if (king_attack[s] & attackers[KING]) return KING;
     return attacked_by_pawn<C>(s, p);
 }
 
-}  // namespace board_detail
+// Is the king of colour C attacked? A side without a king is tested on a1 (the scan of an
+// empty board), which stays inside the tables.
+template <Colour C>
+TARSK_ALWAYS_INLINE uint8_t king_attacked(const Position& p) {
+    return attacked_by<Side<C>::them>(bit_scan_forward(pieces<C>(p, KING)), p);
+}
 
-// A side without a king is tested on a1 (the scan of an empty board), which stays inside the tables.
-TARSK_ALWAYS_INLINE uint8_t white_in_check(const Position& p) {
-    return board_detail::attacked_by<BLACK>(bit_scan_forward(p.white_piece[KING]), p);
-}
-TARSK_ALWAYS_INLINE uint8_t black_in_check(const Position& p) {
-    return board_detail::attacked_by<WHITE>(bit_scan_forward(p.black_piece[KING]), p);
-}
-inline uint8_t square_attacked_by_white(int square, const Position& p) { return board_detail::attacked_by<WHITE>(square, p); }
-inline uint8_t square_attacked_by_black(int square, const Position& p) { return board_detail::attacked_by<BLACK>(square, p); }
-inline uint8_t attacked_by_white_pawn(int square, const Position& p) { return board_detail::attacked_by_pawn<WHITE>(square, p); }
-inline uint8_t attacked_by_black_pawn(int square, const Position& p) { return board_detail::attacked_by_pawn<BLACK>(square, p); }
+TARSK_ALWAYS_INLINE uint8_t white_in_check(const Position& p) { return king_attacked<WHITE>(p); }
+TARSK_ALWAYS_INLINE uint8_t black_in_check(const Position& p) { return king_attacked<BLACK>(p); }
+inline uint8_t square_attacked_by_white(int square, const Position& p) { return attacked_by<WHITE>(square, p); }
+inline uint8_t square_attacked_by_black(int square, const Position& p) { return attacked_by<BLACK>(square, p); }
+inline uint8_t attacked_by_white_pawn(int square, const Position& p) { return attacked_by_pawn<WHITE>(square, p); }
+inline uint8_t attacked_by_black_pawn(int square, const Position& p) { return attacked_by_pawn<BLACK>(square, p); }

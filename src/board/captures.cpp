@@ -3,14 +3,12 @@
 #include "board/attacks.h"
 #include "board/side.h"
 
-namespace {
-
 template <Colour C>
-inline void generate_captures(MoveList& list, const Position& p) {
+void generate_captures(MoveList& list, const Position& p) {
     using S = Side<C>;
-    const Bitboard* pieces = p.*S::own_pieces;
-    const uint8_t* victims = p.*S::their_names;
-    const Bitboard enemy = p.*S::their_all;
+    const Bitboard* own = pieces<C>(p);
+    const uint8_t* victims = names<S::them>(p);
+    const Bitboard enemy = occupancy<S::them>(p);
     const Bitboard occupied = p.all_piece;
     const Bitboard* pawn_attack = C == WHITE ? pawn_attack_white : pawn_attack_black;
     Move* move = list.move;
@@ -23,7 +21,7 @@ inline void generate_captures(MoveList& list, const Position& p) {
         ++n;
     };
 
-    for (Bitboard pawns = pieces[PAWN]; pawns; pawns &= pawns - 1) {
+    for (Bitboard pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
         const int f = bit_scan_forward(pawns);
         if (f < S::promotion_from_low || f > S::promotion_from_low + 7) {
             for (Bitboard t = pawn_attack[f] & enemy; t; t &= t - 1) {
@@ -44,17 +42,14 @@ inline void generate_captures(MoveList& list, const Position& p) {
         if (p.taking_passage_yes && f >= S::passant_from_low && f <= S::passant_from_low + 7) {
             const int t = p.taking_passage_x + 8 * p.taking_passage_y;
             const int file = f & 7;
-            bool reachable;
-            if constexpr (C == WHITE)
-                reachable = (t == f + 9 && file != 7) || (t == f + 7 && file != 0);
-            else
-                reachable = (t == f - 9 && file != 0) || (t == f - 7 && file != 7);
+            // The target is one step forward and one file aside, on the board.
+            const bool reachable = (t == f + S::forward + 1 && file != 7) || (t == f + S::forward - 1 && file != 0);
             if (reachable) append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
         }
     }
 
     auto targets = [&](int type, auto attacks) {
-        for (Bitboard from = pieces[type]; from; from &= from - 1) {
+        for (Bitboard from = own[type]; from; from &= from - 1) {
             const int f = bit_scan_forward(from);
             for (Bitboard t = attacks(f) & enemy; t; t &= t - 1) {
                 const int to = bit_scan_forward(t), victim = victims[to];
@@ -68,8 +63,8 @@ inline void generate_captures(MoveList& list, const Position& p) {
     targets(QUEEN, [&](int f) { return bishop_attacks(f, occupied) | rook_attacks(f, occupied); });
 
     // Only the lowest king: a position has one.
-    if (pieces[KING]) {
-        const int k = bit_scan_forward(pieces[KING]);
+    if (own[KING]) {
+        const int k = bit_scan_forward(own[KING]);
         for (Bitboard t = king_attack[k] & enemy; t; t &= t - 1) {
             const int to = bit_scan_forward(t), victim = victims[to];
             append(pack_move(victim, kind_capture, k, to, KING), 10 * victim - KING);
@@ -79,7 +74,5 @@ inline void generate_captures(MoveList& list, const Position& p) {
     list.move_count = n;
 }
 
-}  // namespace
-
-void generate_captures_white(MoveList& list, const Position& position) { generate_captures<WHITE>(list, position); }
-void generate_captures_black(MoveList& list, const Position& position) { generate_captures<BLACK>(list, position); }
+template void generate_captures<WHITE>(MoveList& list, const Position& position);
+template void generate_captures<BLACK>(MoveList& list, const Position& position);

@@ -4,12 +4,13 @@
 #include "board/position.h"
 #include "board/quiet_moves.h"
 
+template <Colour C>
 inline void generate_moves(MoveList& list, const Position& position) {
-    if (position.colour_move == WHITE) {
-        generate_captures_white(list, position);
-        generate_quiet_white(list, position);
-    } else {
-        generate_captures_black(list, position);
-        generate_quiet_black(list, position);
-    }
+    generate_captures<C>(list, position);
+    generate_quiet<C>(list, position);
+}
+
+inline void generate_moves(MoveList& list, const Position& position) {
+    if (position.colour_move == WHITE) generate_moves<WHITE>(list, position);
+    else generate_moves<BLACK>(list, position);
 }

@@ -18,65 +18,61 @@ namespace board_detail {
 // Squares and types are unsigned so that they index the tables without sign extension.
 template <Colour C>
 struct Board {
-    using S = Side<C>;
+    static constexpr Colour them = Side<C>::them;
     Position& p;
-    Bitboard* own() { return p.*S::own_pieces; }
-    Bitboard* theirs() { return p.*S::their_pieces; }
-    uint8_t* own_names() { return p.*S::own_names; }
-    uint8_t* their_names() { return p.*S::their_names; }
 
     void shift(unsigned type, unsigned a, unsigned b) {
         const Bitboard ab = square_bit[a] ^ square_bit[b];
-        own()[type] ^= ab;
-        own_names()[b] = static_cast<uint8_t>(type);
-        own_names()[a] = 0;
-        p.*S::own_all ^= ab;
+        pieces<C>(p)[type] ^= ab;
+        names<C>(p)[b] = static_cast<uint8_t>(type);
+        names<C>(p)[a] = 0;
+        occupancy<C>(p) ^= ab;
     }
     void remove_theirs(unsigned s) {
-        const unsigned q = their_names()[s];
-        theirs()[q] ^= square_bit[s];
-        p.*S::their_all ^= square_bit[s];
-        p.*S::their_material -= material_value[q];
-        their_names()[s] = 0;
+        const unsigned q = names<them>(p)[s];
+        pieces<them>(p)[q] ^= square_bit[s];
+        occupancy<them>(p) ^= square_bit[s];
+        material<them>(p) -= material_value[q];
+        names<them>(p)[s] = 0;
     }
     void restore_theirs(unsigned type, unsigned s) {
-        their_names()[s] = static_cast<uint8_t>(type);
-        theirs()[type] ^= square_bit[s];
-        p.*S::their_all ^= square_bit[s];
-        p.*S::their_material += material_value[type];
+        names<them>(p)[s] = static_cast<uint8_t>(type);
+        pieces<them>(p)[type] ^= square_bit[s];
+        occupancy<them>(p) ^= square_bit[s];
+        material<them>(p) += material_value[type];
     }
     void promote(unsigned from, unsigned to, unsigned promoted) {
-        own()[own_names()[from]] ^= square_bit[from];
-        own_names()[from] = 0;
-        own_names()[to] = static_cast<uint8_t>(promoted);
-        own()[promoted] ^= square_bit[to];
-        p.*S::own_all ^= square_bit[from] ^ square_bit[to];
-        p.*S::own_material += material_value[promoted] - material_value[PAWN];
+        pieces<C>(p)[names<C>(p)[from]] ^= square_bit[from];
+        names<C>(p)[from] = 0;
+        names<C>(p)[to] = static_cast<uint8_t>(promoted);
+        pieces<C>(p)[promoted] ^= square_bit[to];
+        occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
+        material<C>(p) += material_value[promoted] - material_value[PAWN];
     }
     void unpromote(unsigned from, unsigned to) {
-        const unsigned promoted = own_names()[to];
-        p.*S::own_material += material_value[PAWN] - material_value[promoted];
-        own()[promoted] ^= square_bit[to];
-        own_names()[to] = 0;
-        own_names()[from] = PAWN;
-        own()[PAWN] ^= square_bit[from];
-        p.*S::own_all ^= square_bit[from] ^ square_bit[to];
+        const unsigned promoted = names<C>(p)[to];
+        material<C>(p) += material_value[PAWN] - material_value[promoted];
+        pieces<C>(p)[promoted] ^= square_bit[to];
+        names<C>(p)[to] = 0;
+        names<C>(p)[from] = PAWN;
+        pieces<C>(p)[PAWN] ^= square_bit[from];
+        occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
     }
     // A king move loses both rights, a rook leaving its corner loses that corner's.
     void lose_rights(unsigned piece, unsigned from) {
         if (piece == KING) {
-            p.*S::castling_short = 0;
-            p.*S::castling_long = 0;
+            castling_short<C>(p) = 0;
+            castling_long<C>(p) = 0;
         } else if (piece == ROOK) {
-            if (from == S::rook_long) p.*S::castling_long = 0;
-            if (from == S::rook_short) p.*S::castling_short = 0;
+            if (from == Side<C>::rook_long) castling_long<C>(p) = 0;
+            if (from == Side<C>::rook_short) castling_short<C>(p) = 0;
         }
     }
     // A rook captured on its corner costs the opponent that corner's right.
     void lose_their_rights(unsigned captured, unsigned to) {
         if (captured != ROOK) return;
-        if (to == S::their_rook_long) p.*S::their_castling_long = 0;
-        if (to == S::their_rook_short) p.*S::their_castling_short = 0;
+        if (to == Side<C>::their_rook_long) castling_long<them>(p) = 0;
+        if (to == Side<C>::their_rook_short) castling_short<them>(p) = 0;
     }
 };
 
@@ -93,18 +89,19 @@ TARSK_ALWAYS_INLINE void copy_undo_bytes(void* destination, const void* source) 
 template <Colour C>
 TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     using S = Side<C>;
+    constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
     copy_undo_bytes(&r, &p.taking_passage_yes);
     p.taking_passage_yes = 0;
-    p.colour_move = S::them;
+    p.colour_move = them;
 
     const uint32_t w = static_cast<uint32_t>(m);
     const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
-    constexpr unsigned back_rank = S::rook_long;
+    constexpr unsigned back_rank = S::back_rank;
     // Most moves are quiet: they skip the dispatch on the kind.
     if (kind == kind_quiet) {
-        const unsigned piece = b.own_names()[from];
+        const unsigned piece = names<C>(p)[from];
         b.shift(piece, from, to);
         if (piece == PAWN) {
             if (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward) {
@@ -121,7 +118,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     switch (kind) {
         case kind_capture: {
             b.remove_theirs(to);
-            const unsigned piece = b.own_names()[from];
+            const unsigned piece = names<C>(p)[from];
             b.shift(piece, from, to);
             b.lose_rights(piece, from);
             b.lose_their_rights(captured, to);
@@ -129,25 +126,25 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
         }
         case kind_castling_long:
             b.shift(KING, from, to);
-            b.shift(b.own_names()[back_rank], back_rank, back_rank + 3);
-            p.*S::castling_long = 0;
-            p.*S::castling_short = 0;
+            b.shift(names<C>(p)[back_rank], back_rank, back_rank + 3);
+            castling_long<C>(p) = 0;
+            castling_short<C>(p) = 0;
             break;
         case kind_castling_short:
             b.shift(KING, from, to);
-            b.shift(b.own_names()[back_rank + 7], back_rank + 7, back_rank + 5);
-            p.*S::castling_long = 0;
-            p.*S::castling_short = 0;
+            b.shift(names<C>(p)[back_rank + 7], back_rank + 7, back_rank + 5);
+            castling_long<C>(p) = 0;
+            castling_short<C>(p) = 0;
             break;
         case kind_taking_passage: {
             b.shift(PAWN, from, to);
             // The en-passant capture always counts as a pawn, whatever the square holds.
             const unsigned s = to - S::forward;
-            const unsigned q = b.their_names()[s];
-            b.theirs()[q] ^= square_bit[s];
-            p.*S::their_all ^= square_bit[s];
-            b.their_names()[s] = 0;
-            p.*S::their_material -= material_value[PAWN];
+            const unsigned q = names<them>(p)[s];
+            pieces<them>(p)[q] ^= square_bit[s];
+            occupancy<them>(p) ^= square_bit[s];
+            names<them>(p)[s] = 0;
+            material<them>(p) -= material_value[PAWN];
             break;
         }
         default:
@@ -169,6 +166,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
 template <Colour C>
 TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r) {
     using S = Side<C>;
+    constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
     copy_undo_bytes(&p.taking_passage_yes, &r);
@@ -176,32 +174,32 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
 
     const uint32_t w = static_cast<uint32_t>(m);
     const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
-    constexpr unsigned back_rank = S::rook_long;
+    constexpr unsigned back_rank = S::back_rank;
     if (kind == kind_quiet) {
-        b.shift(b.own_names()[to], to, from);
+        b.shift(names<C>(p)[to], to, from);
         p.all_piece = p.all_white_piece | p.all_black_piece;
         return;
     }
     switch (kind) {
         case kind_capture:
-            b.shift(b.own_names()[to], to, from);
+            b.shift(names<C>(p)[to], to, from);
             b.restore_theirs(captured, to);
             break;
         case kind_castling_long:
             b.shift(KING, to, from);
-            b.shift(b.own_names()[back_rank + 3], back_rank + 3, back_rank);
+            b.shift(names<C>(p)[back_rank + 3], back_rank + 3, back_rank);
             break;
         case kind_castling_short:
             b.shift(KING, to, from);
-            b.shift(b.own_names()[back_rank + 5], back_rank + 5, back_rank + 7);
+            b.shift(names<C>(p)[back_rank + 5], back_rank + 5, back_rank + 7);
             break;
         case kind_taking_passage: {
             b.shift(PAWN, to, from);
             const unsigned s = to - S::forward;
-            b.their_names()[s] = static_cast<uint8_t>(captured);
-            b.theirs()[captured] ^= square_bit[s];
-            p.*S::their_all ^= square_bit[s];
-            p.*S::their_material += material_value[PAWN];
+            names<them>(p)[s] = static_cast<uint8_t>(captured);
+            pieces<them>(p)[captured] ^= square_bit[s];
+            occupancy<them>(p) ^= square_bit[s];
+            material<them>(p) += material_value[PAWN];
             break;
         }
         default:
@@ -215,17 +213,26 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
 
 }  // namespace board_detail
 
+// Make and unmake of moves[index] for colour C, undo bytes in undo_stack[ply].
+template <Colour C>
+TARSK_ALWAYS_INLINE void make_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::make<C>(position, moves[index], undo_stack[ply]);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void unmake_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::unmake<C>(position, moves[index], undo_stack[ply]);
+}
 TARSK_ALWAYS_INLINE void make_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    board_detail::make<WHITE>(position, moves[index], undo_stack[ply]);
+    make_move<WHITE>(position, moves, index, ply);
 }
 TARSK_ALWAYS_INLINE void make_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    board_detail::make<BLACK>(position, moves[index], undo_stack[ply]);
+    make_move<BLACK>(position, moves, index, ply);
 }
 TARSK_ALWAYS_INLINE void unmake_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    board_detail::unmake<WHITE>(position, moves[index], undo_stack[ply]);
+    unmake_move<WHITE>(position, moves, index, ply);
 }
 TARSK_ALWAYS_INLINE void unmake_move_black(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    board_detail::unmake<BLACK>(position, moves[index], undo_stack[ply]);
+    unmake_move<BLACK>(position, moves, index, ply);
 }
 
 // The null move: the same position with the other side to move and no en-passant capture.

@@ -4,57 +4,26 @@
 #include <cstdio>
 
 #include "board/attack_tests.h"
-#include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/output.h"
-#include "board/quiet_moves.h"
 #include "board/self_test.h"
 #include "board/zobrist.h"
 
 namespace {
 
-template <Colour C>
-TARSK_ALWAYS_INLINE void generate(MoveList& list, const Position& p) {
-    if constexpr (C == WHITE) {
-        generate_captures_white(list, p);
-        generate_quiet_white(list, p);
-    } else {
-        generate_captures_black(list, p);
-        generate_quiet_black(list, p);
-    }
-}
-
-template <Colour C>
-TARSK_ALWAYS_INLINE void make(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
-    if constexpr (C == WHITE) make_move_white(p, moves, i, ply);
-    else make_move_black(p, moves, i, ply);
-}
-
-template <Colour C>
-TARSK_ALWAYS_INLINE void unmake(Position& p, const Move* moves, uint8_t i, uint8_t ply) {
-    if constexpr (C == WHITE) unmake_move_white(p, moves, i, ply);
-    else unmake_move_black(p, moves, i, ply);
-}
-
-// Is the king of C (who has just moved) attacked?
-template <Colour C>
-TARSK_ALWAYS_INLINE bool left_in_check(const Position& p) {
-    if constexpr (C == WHITE) return white_in_check(p) != 0;
-    else return black_in_check(p) != 0;
-}
-
 // Every leaf is played, tested and taken back: the count measures the engine's own make,
 // unmake and king test, with no generation below the last ply.
 template <Colour C>
 uint64_t count(Position& p, int depth, uint8_t ply) {
-    constexpr Colour them = C == WHITE ? BLACK : WHITE;
+    constexpr Colour them = Side<C>::them;
     MoveList list;
-    generate<C>(list, p);
+    generate_moves<C>(list, p);
     uint64_t leaves = 0;
     for (uint8_t i = 0; i < list.move_count; ++i) {
-        make<C>(p, list.move, i, ply);
-        if (!left_in_check<C>(p)) leaves += depth > 1 ? count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1)) : 1;
-        unmake<C>(p, list.move, i, ply);
+        make_move<C>(p, list.move, i, ply);
+        if (!king_attacked<C>(p)) leaves += depth > 1 ? count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1)) : 1;
+        unmake_move<C>(p, list.move, i, ply);
     }
     return leaves;
 }
@@ -83,18 +52,18 @@ uint64_t count_checked(Position& p, int depth, uint8_t ply, uint64_t& failures);
 // Plays moves[i] with every check; answers the leaves below it (0 when it is illegal).
 template <Colour C>
 uint64_t checked_move(Position& p, const MoveList& list, uint8_t i, int depth, uint8_t ply, uint64_t& failures) {
-    constexpr Colour them = C == WHITE ? BLACK : WHITE;
+    constexpr Colour them = Side<C>::them;
     const Position before = p;
-    make<C>(p, list.move, i, ply);
+    make_move<C>(p, list.move, i, ply);
     update_hash_key(p, C, i, list.move, undo_stack[ply]);
     uint64_t leaves = 0;
-    if (!left_in_check<C>(p)) {
+    if (!king_attacked<C>(p)) {
         leaves = count_checked<them>(p, depth - 1, static_cast<uint8_t>(ply + 1), failures);
     } else if (!key_matches(p)) {  // illegal moves are not visited, but their keys must be right too
         report_move("key differs", list.move[i], ply);
         ++failures;
     }
-    unmake<C>(p, list.move, i, ply);
+    unmake_move<C>(p, list.move, i, ply);
     p.hash_key = before.hash_key;
     if (report_position_differences(before, p) != 0) {
         report_move("unmake differs", list.move[i], ply);
@@ -111,7 +80,7 @@ uint64_t count_checked(Position& p, int depth, uint8_t ply, uint64_t& failures) 
     }
     if (depth == 0) return 1;
     MoveList list;
-    generate<C>(list, p);
+    generate_moves<C>(list, p);
     uint64_t leaves = 0;
     for (uint8_t i = 0; i < list.move_count; ++i) leaves += checked_move<C>(p, list, i, depth, ply, failures);
     return leaves;
@@ -119,23 +88,23 @@ uint64_t count_checked(Position& p, int depth, uint8_t ply, uint64_t& failures) 
 
 template <Colour C>
 int divide(Position& p, int depth, bool check, DivideEntry (&entries)[256], uint64_t& failures) {
-    constexpr Colour them = C == WHITE ? BLACK : WHITE;
+    constexpr Colour them = Side<C>::them;
     MoveList list;
-    generate<C>(list, p);
+    generate_moves<C>(list, p);
     int n = 0;
     for (uint8_t i = 0; i < list.move_count; ++i) {
         uint64_t leaves = 0;
         bool legal;
         if (check) {
-            make<C>(p, list.move, i, 0);
-            legal = !left_in_check<C>(p);
-            unmake<C>(p, list.move, i, 0);
+            make_move<C>(p, list.move, i, 0);
+            legal = !king_attacked<C>(p);
+            unmake_move<C>(p, list.move, i, 0);
             leaves = checked_move<C>(p, list, i, depth, 0, failures);
         } else {
-            make<C>(p, list.move, i, 0);
-            legal = !left_in_check<C>(p);
+            make_move<C>(p, list.move, i, 0);
+            legal = !king_attacked<C>(p);
             if (legal) leaves = depth > 1 ? count<them>(p, depth - 1, 1) : 1;
-            unmake<C>(p, list.move, i, 0);
+            unmake_move<C>(p, list.move, i, 0);
         }
         if (legal) entries[n++] = {list.move[i], leaves};
     }

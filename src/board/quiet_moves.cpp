@@ -6,20 +6,11 @@
 
 int32_t history[2][7][64];
 
-namespace {
-
 template <Colour C>
-inline uint8_t attacked_by_opponent(int square, const Position& p) {
-    if constexpr (C == WHITE)
-        return square_attacked_by_black(square, p);
-    else
-        return square_attacked_by_white(square, p);
-}
-
-template <Colour C>
-inline void generate_quiet(MoveList& list, const Position& p) {
+void generate_quiet(MoveList& list, const Position& p) {
     using S = Side<C>;
-    const Bitboard* pieces = p.*S::own_pieces;
+    constexpr Colour them = S::them;
+    const Bitboard* own = pieces<C>(p);
     const Bitboard occupied = p.all_piece;
     const Bitboard empty = ~occupied;
     const int32_t(&scores)[7][64] = history[C];
@@ -33,27 +24,25 @@ inline void generate_quiet(MoveList& list, const Position& p) {
         ++n;
     };
 
-    if (pieces[KING]) {
-        const int k = bit_scan_forward(pieces[KING]);
+    if (own[KING]) {
+        const int k = bit_scan_forward(own[KING]);
         for (Bitboard t = king_attack[k] & empty; t; t &= t - 1) {
             const int to = bit_scan_forward(t);
             append(pack_move(0, kind_quiet, k, to, KING), scores[KING][to]);
         }
         const int home = S::king_home;  // e1 or e8
         // b, c, d empty; c, d, e not attacked.
-        if (p.*S::castling_long == 1 && !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
-            !attacked_by_opponent<C>(home - 2, p) && !attacked_by_opponent<C>(home - 1, p) &&
-            !attacked_by_opponent<C>(home, p))
+        if (castling_long<C>(p) == 1 && !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
+            !attacked_by<them>(home - 2, p) && !attacked_by<them>(home - 1, p) && !attacked_by<them>(home, p))
             append(pack_move(0, kind_castling_long, k, home - 2, KING), SPECIAL_MOVE_KEY);
         // f, g empty; e, f, g not attacked.
-        if (p.*S::castling_short == 1 && !(occupied & (square_bit[home + 1] | square_bit[home + 2])) &&
-            !attacked_by_opponent<C>(home, p) && !attacked_by_opponent<C>(home + 1, p) &&
-            !attacked_by_opponent<C>(home + 2, p))
+        if (castling_short<C>(p) == 1 && !(occupied & (square_bit[home + 1] | square_bit[home + 2])) &&
+            !attacked_by<them>(home, p) && !attacked_by<them>(home + 1, p) && !attacked_by<them>(home + 2, p))
             append(pack_move(0, kind_castling_short, k, home + 2, KING), SPECIAL_MOVE_KEY);
     }
 
     auto steps = [&](int type, auto attacks) {
-        for (Bitboard from = pieces[type]; from; from &= from - 1) {
+        for (Bitboard from = own[type]; from; from &= from - 1) {
             const int f = bit_scan_forward(from);
             for (Bitboard t = attacks(f) & empty; t; t &= t - 1) {
                 const int to = bit_scan_forward(t);
@@ -66,24 +55,18 @@ inline void generate_quiet(MoveList& list, const Position& p) {
     steps(BISHOP, [&](int f) { return bishop_attacks(f, occupied); });
     steps(KNIGHT, [](int f) { return knight_attack[f]; });
 
-    for (Bitboard pawns = pieces[PAWN]; pawns; pawns &= pawns - 1) {
+    for (Bitboard pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
         const int f = bit_scan_forward(pawns);
         const Bitboard from = square_bit[f];
         // Shifts instead of f +- 8 keep a stray pawn on the edge rank inside the board.
-        Bitboard single, twice = 0;
-        if constexpr (C == WHITE) {
-            single = (from << 8) & empty;
-            if ((from & S::double_step_rank) && single) twice = (from << 16) & empty;
-        } else {
-            single = (from >> 8) & empty;
-            if ((from & S::double_step_rank) && single) twice = (from >> 16) & empty;
-        }
+        Bitboard single = ahead<C>(from, 1) & empty, twice = 0;
+        if ((from & S::double_step_rank) && single) twice = ahead<C>(from, 2) & empty;
         single &= ~S::last_rank;  // pushes to the last rank are promotions, listed with the captures
+        // Destinations go in ascending order, so Black's double step comes before its single step.
         if constexpr (C == WHITE) {
             if (single) append(pack_move(0, kind_quiet, f, f + 8, PAWN), scores[PAWN][f + 8]);
             if (twice) append(pack_move(0, kind_quiet, f, f + 16, PAWN), scores[PAWN][f + 16]);
         } else {
-            // Destinations go in ascending order, so Black's double step comes before its single step.
             if (twice) append(pack_move(0, kind_quiet, f, f - 16, PAWN), scores[PAWN][f - 16]);
             if (single) append(pack_move(0, kind_quiet, f, f - 8, PAWN), scores[PAWN][f - 8]);
         }
@@ -91,7 +74,5 @@ inline void generate_quiet(MoveList& list, const Position& p) {
     list.move_count = n;
 }
 
-}  // namespace
-
-void generate_quiet_white(MoveList& list, const Position& position) { generate_quiet<WHITE>(list, position); }
-void generate_quiet_black(MoveList& list, const Position& position) { generate_quiet<BLACK>(list, position); }
+template void generate_quiet<WHITE>(MoveList& list, const Position& position);
+template void generate_quiet<BLACK>(MoveList& list, const Position& position);

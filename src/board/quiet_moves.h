@@ -5,5 +5,8 @@
 // Quiet-move ordering scores [colour][piece][to]; raised and halved by the search.
 extern int32_t history[2][7][64];
 
-void generate_quiet_white(MoveList& list, const Position& position);
-void generate_quiet_black(MoveList& list, const Position& position);
+template <Colour C>
+void generate_quiet(MoveList& list, const Position& position);  // instantiated for both colours
+
+inline void generate_quiet_white(MoveList& list, const Position& position) { generate_quiet<WHITE>(list, position); }
+inline void generate_quiet_black(MoveList& list, const Position& position) { generate_quiet<BLACK>(list, position); }

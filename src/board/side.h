@@ -1,4 +1,6 @@
-// Colour traits shared by the mirrored White/Black bodies of the board code.
+// The colour-traits family: every colour-dependent name is derived from C here, once, and the
+// thin accessors below let a mirrored body say pieces<C>(p, PAWN) for its own pawns and
+// pieces<them>(p, PAWN) for the other side's. The search and the evaluation extend Side<C>.
 #pragma once
 #include "board/position.h"
 
@@ -6,66 +8,53 @@
 #define TARSK_ALWAYS_INLINE inline __attribute__((always_inline))
 
 template <Colour C>
-struct Side;
-
-template <>
-struct Side<WHITE> {
-    static constexpr Colour them = BLACK;
-    static constexpr Bitboard Position::*own_all = &Position::all_white_piece;
-    static constexpr Bitboard Position::*their_all = &Position::all_black_piece;
-    static constexpr Bitboard (Position::*own_pieces)[7] = &Position::white_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::black_piece;
-    static constexpr uint8_t (Position::*own_names)[64] = &Position::white_name_from_coord;
-    static constexpr uint8_t (Position::*their_names)[64] = &Position::black_name_from_coord;
-    static constexpr uint16_t Position::*own_material = &Position::value_white_material;
-    static constexpr uint16_t Position::*their_material = &Position::value_black_material;
-    static constexpr uint8_t Position::*castling_long = &Position::castling_Q;
-    static constexpr uint8_t Position::*castling_short = &Position::castling_K;
-    static constexpr uint8_t Position::*their_castling_long = &Position::castling_q;
-    static constexpr uint8_t Position::*their_castling_short = &Position::castling_k;
-    static constexpr uint8_t UndoRecord::*saved_castling_long = &UndoRecord::castling_Q;
-    static constexpr uint8_t UndoRecord::*saved_castling_short = &UndoRecord::castling_K;
-    static constexpr uint8_t UndoRecord::*saved_their_castling_long = &UndoRecord::castling_q;
-    static constexpr uint8_t UndoRecord::*saved_their_castling_short = &UndoRecord::castling_k;
-    static constexpr int forward = 8;          // one rank towards the opponent
-    static constexpr int king_home = 4;        // e1
-    static constexpr int rook_long = 0;        // a1
-    static constexpr int rook_short = 7;       // h1
-    static constexpr int their_rook_long = 56;
-    static constexpr int their_rook_short = 63;
-    static constexpr Bitboard last_rank = 0xFF00000000000000ULL;
-    static constexpr Bitboard double_step_rank = 0x000000000000FF00ULL;  // rank 2
-    static constexpr int promotion_from_low = 48;                       // rank 7
-    static constexpr int passant_from_low = 32;                         // rank 5
+struct Side {
+    static constexpr Colour them = C == WHITE ? BLACK : WHITE;
+    static constexpr int forward = C == WHITE ? 8 : -8;     // one rank towards the opponent
+    static constexpr int back_rank = C == WHITE ? 0 : 56;   // a1 or a8
+    static constexpr int king_home = back_rank + 4;         // e1 or e8
+    static constexpr int rook_long = back_rank;             // a1 or a8
+    static constexpr int rook_short = back_rank + 7;        // h1 or h8
+    static constexpr int their_rook_long = 56 - back_rank;  // a8 or a1
+    static constexpr int their_rook_short = their_rook_long + 7;
+    static constexpr Bitboard last_rank = Bitboard{0xFF} << their_rook_long;
+    static constexpr Bitboard double_step_rank = Bitboard{0xFF} << (back_rank + forward);  // rank 2 or 7
+    static constexpr int promotion_from_low = their_rook_long - forward;                  // rank 7 or 2
+    static constexpr int passant_from_low = back_rank + 4 * forward;                       // rank 5 or 4
 };
 
-template <>
-struct Side<BLACK> {
-    static constexpr Colour them = WHITE;
-    static constexpr Bitboard Position::*own_all = &Position::all_black_piece;
-    static constexpr Bitboard Position::*their_all = &Position::all_white_piece;
-    static constexpr Bitboard (Position::*own_pieces)[7] = &Position::black_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::white_piece;
-    static constexpr uint8_t (Position::*own_names)[64] = &Position::black_name_from_coord;
-    static constexpr uint8_t (Position::*their_names)[64] = &Position::white_name_from_coord;
-    static constexpr uint16_t Position::*own_material = &Position::value_black_material;
-    static constexpr uint16_t Position::*their_material = &Position::value_white_material;
-    static constexpr uint8_t Position::*castling_long = &Position::castling_q;
-    static constexpr uint8_t Position::*castling_short = &Position::castling_k;
-    static constexpr uint8_t Position::*their_castling_long = &Position::castling_Q;
-    static constexpr uint8_t Position::*their_castling_short = &Position::castling_K;
-    static constexpr uint8_t UndoRecord::*saved_castling_long = &UndoRecord::castling_q;
-    static constexpr uint8_t UndoRecord::*saved_castling_short = &UndoRecord::castling_k;
-    static constexpr uint8_t UndoRecord::*saved_their_castling_long = &UndoRecord::castling_Q;
-    static constexpr uint8_t UndoRecord::*saved_their_castling_short = &UndoRecord::castling_K;
-    static constexpr int forward = -8;
-    static constexpr int king_home = 60;       // e8
-    static constexpr int rook_long = 56;       // a8
-    static constexpr int rook_short = 63;      // h8
-    static constexpr int their_rook_long = 0;
-    static constexpr int their_rook_short = 7;
-    static constexpr Bitboard last_rank = 0x00000000000000FFULL;
-    static constexpr Bitboard double_step_rank = 0x00FF000000000000ULL;  // rank 7
-    static constexpr int promotion_from_low = 8;                        // rank 2
-    static constexpr int passant_from_low = 24;                         // rank 4
-};
+// Squares one or two ranks ahead of colour C. A shift, unlike s + 8, drops what leaves the board.
+template <Colour C>
+constexpr Bitboard ahead(Bitboard b, int ranks) {
+    return C == WHITE ? b << (8 * ranks) : b >> (8 * ranks);
+}
+
+// The board record's fields of colour C, for a Position or a const Position alike.
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& pieces(P& p) {
+    return C == WHITE ? p.white_piece : p.black_piece;
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE Bitboard pieces(const Position& p, int type) {
+    return pieces<C>(p)[type];
+}
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& occupancy(P& p) {
+    return C == WHITE ? p.all_white_piece : p.all_black_piece;
+}
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& names(P& p) {
+    return C == WHITE ? p.white_name_from_coord : p.black_name_from_coord;
+}
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& material(P& p) {
+    return C == WHITE ? p.value_white_material : p.value_black_material;
+}
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& castling_long(P& p) {
+    return C == WHITE ? p.castling_Q : p.castling_q;
+}
+template <Colour C, typename P>
+TARSK_ALWAYS_INLINE auto& castling_short(P& p) {
+    return C == WHITE ? p.castling_K : p.castling_k;
+}

@@ -102,29 +102,30 @@ inline Move look_hash_move(uint64_t key) {
     return entry.move_key == hash_check(key) ? entry.move : 0;
 }
 
-// On a hit, stores the entry's score in `score` and answers true.
-inline bool look_hash_score_white(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
-    if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_score_white  p_hash_moves == NULL ");
+// The score probe of colour C: on a hit, stores the entry's score in `score` and answers true.
+template <Colour C>
+inline bool look_hash_score(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
+    if (p_hash_moves == nullptr)
+        missing_table(C == WHITE ? "Transposition_table::look_hash_score_white  p_hash_moves == NULL "
+                                 : "Transposition_table::look_hash_score_black  p_hash_moves == NULL ");
     const hash_entry& entry = p_hash_moves[hash_slot(key)];
     if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
-    int32_t s = entry.score;
-    bool hit = (entry.score_bound == bound_exact<WHITE> && alpha < s && s < beta) ||
-               (entry.score_bound == bound_cutoff<WHITE> && s >= beta) ||
-               (entry.score_bound == bound_no_gain<WHITE> && s < alpha);
+    const int32_t s = entry.score;
+    // A cutoff reached the far bound: beta for White, alpha for Black; no gain stayed short of the near one.
+    const bool reached_far = C == WHITE ? s >= beta : s <= alpha;
+    const bool short_of_near = C == WHITE ? s < alpha : s > beta;
+    const bool hit = (entry.score_bound == bound_exact<C> && alpha < s && s < beta) ||
+                     (entry.score_bound == bound_cutoff<C> && reached_far) ||
+                     (entry.score_bound == bound_no_gain<C> && short_of_near);
     if (hit) score = s;
     return hit;
 }
 
+inline bool look_hash_score_white(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
+    return look_hash_score<WHITE>(key, alpha, beta, remaining, score);
+}
 inline bool look_hash_score_black(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
-    if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_score_black  p_hash_moves == NULL ");
-    const hash_entry& entry = p_hash_moves[hash_slot(key)];
-    if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
-    int32_t s = entry.score;
-    bool hit = (entry.score_bound == bound_exact<BLACK> && alpha < s && s < beta) ||
-               (entry.score_bound == bound_cutoff<BLACK> && s <= alpha) ||
-               (entry.score_bound == bound_no_gain<BLACK> && s > beta);
-    if (hit) score = s;
-    return hit;
+    return look_hash_score<BLACK>(key, alpha, beta, remaining, score);
 }
 
 }  // namespace Transposition_table

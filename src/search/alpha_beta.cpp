@@ -22,22 +22,6 @@ constexpr int32_t reach_low(int32_t bound) {
     return C == WHITE ? bound - 1 : bound;
 }
 
-template <Colour C>
-bool look_hash_score(uint64_t key, int32_t alpha, int32_t beta, int remaining, int32_t& score) {
-    if constexpr (C == WHITE)
-        return Transposition_table::look_hash_score_white(key, alpha, beta, remaining, score);
-    else
-        return Transposition_table::look_hash_score_black(key, alpha, beta, remaining, score);
-}
-
-template <Colour C>
-int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
-    if constexpr (C == WHITE)
-        return quiescence_white(position, alpha, beta, ply, pv_node);
-    else
-        return quiescence_black(position, alpha, beta, ply, pv_node);
-}
-
 // The same position occurred four, six, ... plies earlier with the same side to move.
 bool repeated(uint8_t ply) {
     const uint64_t key = key_stack[ply];
@@ -62,6 +46,8 @@ void raise_history(Move m, int remaining) {
             for (int32_t& h : row) h /= 2;
     }
 }
+
+}  // namespace
 
 // The full-width node, step by step; search.h gives the conventions.
 template <Colour C>
@@ -93,7 +79,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     const int remaining = int(depth) - int(ply);
     if (!pv_node) {
         int32_t score;
-        if (look_hash_score<C>(position.hash_key, alpha, beta, remaining, score)) return score;
+        if (Transposition_table::look_hash_score<C>(position.hash_key, alpha, beta, remaining, score)) return score;
     }
 
     // Step 5. Horizon: the capture search takes over. No deeper ply fits the per-ply tables either.
@@ -104,8 +90,8 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         return score;
     }
 
-    int32_t& own = C == WHITE ? alpha : beta;   // the bound this side improves
-    int32_t& their = C == WHITE ? beta : alpha;  // the bound that cuts it off
+    int32_t& own = own_bound<C>(alpha, beta);
+    int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
 
     // Step 6. Pruning before the move loop, at null-window nodes only.
@@ -146,8 +132,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     // Steps 7 to 9. Generation and ordering: hash move, captures, killer 1, killer 2, quiet
     // moves by history. The picker sorts only as far as the loop gets.
     MoveList list;
-    S::captures(list, position);
-    S::quiets(list, position);
+    generate_moves<C>(list, position);
     MovePicker picker(list, Transposition_table::look_hash_move(entry_key), killer_1[ply], killer_2[ply]);
 
     // Step 10. The move loop.
@@ -166,7 +151,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
 
         // Step 10.3. Check extension; it stops at the last ply the tables hold.
         const int32_t kind = move_kind(m);
-        const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
+        const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
 
         // Steps 10.4 and 10.5. The path and the child's key.
@@ -200,7 +185,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         }
 
         // Step 10.7. Unmake; the key is restored by assignment.
-        S::unmake(position, &m, 0, ply);
+        unmake_move<C>(position, &m, 0, ply);
         position.hash_key = entry_key;
         legal_seen = true;
 
@@ -231,7 +216,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
 
     // Step 12. After the loop: mate or stalemate, an exact score, or no gain.
     if (!legal_seen) {
-        const int32_t score = S::own_king_attacked(position) ? -S::sign * mate_score_at(ply) : 0;
+        const int32_t score = king_attacked<C>(position) ? -S::sign * mate_score_at(ply) : 0;
         if (pv_node) PV_save::store_path_line(score, ply);
         return score;
     }
@@ -244,14 +229,5 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     return best;
 }
 
-}  // namespace
-
-int32_t search_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
-                     int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<WHITE>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
-}
-
-int32_t search_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
-                     int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<BLACK>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
-}
+template int32_t search<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+template int32_t search<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);

@@ -20,9 +20,12 @@ constexpr int32_t delta_margin(PieceType t) { return material_value[t] + 200; }
 static_assert(delta_margin(PAWN) == 300 && delta_margin(BISHOP) == 623 && delta_margin(ROOK) == 850 &&
               delta_margin(QUEEN) == 1468);
 
+}  // namespace
+
 template <Colour C>
 int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     using S = SearchSide<C>;
+    constexpr Colour them = S::them;
     if (stop_search) return 0;
     if (++quiescence_poll_counter > POLL_INTERVAL) {
         quiescence_poll_counter = 0;
@@ -38,32 +41,32 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         return stand;
     }
 
-    int32_t& own = C == WHITE ? alpha : beta;   // the bound this side improves
-    int32_t& their = C == WHITE ? beta : alpha;  // the bound that cuts it off
+    int32_t& own = own_bound<C>(alpha, beta);
+    int32_t& their = their_bound<C>(alpha, beta);
     int32_t best = stand;
     bool raised = false;
-    const Bitboard entry_targets = position.*S::their_all;
+    const Bitboard entry_targets = occupancy<them>(position);
 
     if (at_least<C>(own, stand)) {
         // Delta pruning: hide the targets too cheap to bring the score back to the bound.
-        const Bitboard* their_pieces = position.*S::their_pieces;
+        const Bitboard* targets = pieces<them>(position);
         Bitboard hidden = 0;
         const int32_t shortfall = C == WHITE ? alpha - stand : stand - beta;
         if (shortfall > delta_margin(QUEEN)) {
-            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK] |
-                     their_pieces[QUEEN];
+            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK] |
+                     targets[QUEEN];
             best = toward<C>(stand, delta_margin(QUEEN));
         } else if (shortfall > delta_margin(ROOK)) {
-            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP] | their_pieces[ROOK];
+            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK];
             best = toward<C>(stand, delta_margin(ROOK));
         } else if (shortfall > delta_margin(BISHOP)) {
-            hidden = their_pieces[PAWN] | their_pieces[KNIGHT] | their_pieces[BISHOP];
+            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP];
             best = toward<C>(stand, delta_margin(BISHOP));
         } else if (shortfall > delta_margin(PAWN)) {
-            hidden = their_pieces[PAWN];
+            hidden = targets[PAWN];
             best = toward<C>(stand, delta_margin(PAWN));
         }
-        position.*S::their_all &= ~hidden;
+        occupancy<them>(position) &= ~hidden;
     } else if (at_least<C>(stand, their)) {
         return stand;
     } else {
@@ -72,8 +75,8 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
     }
 
     MoveList list;
-    S::captures(list, position);
-    position.*S::their_all = entry_targets;
+    generate_captures<C>(list, position);
+    occupancy<them>(position) = entry_targets;
 
     PVLine line;
     for (int i = 0; i < list.capture_count; ++i) {
@@ -81,20 +84,16 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         exchange_sort_step(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
-        S::make(position, list.move, index, ply);
+        make_move<C>(position, list.move, index, ply);
         if (pv_node) current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
-            S::unmake(position, list.move, index, ply);
+            unmake_move<C>(position, list.move, index, ply);
             const int32_t score = S::sign * mate_score_at(ply);
             if (pv_node) PV_save::store_path_line(score, ply);
             return score;
         }
-        int32_t v;
-        if constexpr (C == WHITE)
-            v = quiescence<BLACK>(position, alpha, beta, uint8_t(ply + 1), pv_node);
-        else
-            v = quiescence<WHITE>(position, alpha, beta, uint8_t(ply + 1), pv_node);
-        S::unmake(position, list.move, index, ply);
+        const int32_t v = quiescence<them>(position, alpha, beta, uint8_t(ply + 1), pv_node);
+        unmake_move<C>(position, list.move, index, ply);
 
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {
@@ -118,12 +117,5 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
     return best;
 }
 
-}  // namespace
-
-int32_t quiescence_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
-    return quiescence<WHITE>(position, alpha, beta, ply, pv_node);
-}
-
-int32_t quiescence_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
-    return quiescence<BLACK>(position, alpha, beta, ply, pv_node);
-}
+template int32_t quiescence<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t);
+template int32_t quiescence<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t);

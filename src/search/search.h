@@ -36,7 +36,16 @@ constexpr int32_t MATE_REPORTED = 900000;
 constexpr int32_t BEST_START = 9999999;  // a best score before the first move
 constexpr int32_t mate_score_at(int ply) { return MATE_SCORE - MATE_PLY_STEP * ply; }
 
-int32_t search_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                     uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
-int32_t search_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                     uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
+// The full-width node of colour C, instantiated for both colours.
+template <Colour C>
+int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+               int32_t last_kind, uint8_t in_check, uint8_t no_null);
+
+inline int32_t search_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
+                            uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+    return search<WHITE>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+}
+inline int32_t search_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
+                            uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+    return search<BLACK>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+}

@@ -13,20 +13,10 @@
 #include "search/search_side.h"
 #include "search/search_state.h"
 
-namespace {
-
-template <Colour C>
-int32_t child_search(Position& position, int32_t alpha, int32_t beta, uint8_t depth, uint8_t pv_node, int32_t kind,
-                     uint8_t in_check) {
-    if constexpr (C == WHITE)
-        return search_black(position, alpha, beta, 1, depth, pv_node, kind, in_check, 0);
-    else
-        return search_white(position, alpha, beta, 1, depth, pv_node, kind, in_check, 0);
-}
-
 template <Colour C>
 int32_t search_root(Position& position, uint8_t depth) {
     using S = SearchSide<C>;
+    constexpr Colour them = S::them;
     const uint64_t entry_key = position.hash_key;
     if (stop_search) return 0;
 
@@ -55,7 +45,7 @@ int32_t search_root(Position& position, uint8_t depth) {
 
         const Move m = list.move[i];
         const int32_t kind = move_kind(m);
-        const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
+        const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
         // A stopped search has nothing more to announce.
@@ -70,20 +60,20 @@ int32_t search_root(Position& position, uint8_t depth) {
         const int32_t null_low = C == WHITE ? best : best - 1;
         int32_t v;
         if (i == 0) {
-            v = child_search<C>(position, full_low, full_high, cd, 1, kind, gives_check);
+            v = search<them>(position, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && depth >= 3) {
-                v = child_search<C>(position, null_low, null_low + 1, uint8_t(depth - 1), 0, kind_quiet, 0);
+                v = search<them>(position, null_low, null_low + 1, 1, uint8_t(depth - 1), 0, kind_quiet, 0, 0);
                 done = !better<C>(v, best);
             }
             if (!done) {
-                v = child_search<C>(position, null_low, null_low + 1, cd, 0, kind, gives_check);
-                if (better<C>(v, best)) v = child_search<C>(position, full_low, full_high, cd, 1, kind, gives_check);
+                v = search<them>(position, null_low, null_low + 1, 1, cd, 0, kind, gives_check, 0);
+                if (better<C>(v, best)) v = search<them>(position, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
             }
         }
 
-        S::unmake(position, list.move, index, 0);
+        unmake_move<C>(position, list.move, index, 0);
         position.hash_key = entry_key;
 
         if (better<C>(v, best)) {
@@ -110,7 +100,7 @@ int32_t search_root(Position& position, uint8_t depth) {
     compare_positions(before, position);
 
     if (!legal_seen) {
-        const int32_t score = S::own_king_attacked(position) ? -S::sign * mate_score_at(0) : 0;
+        const int32_t score = king_attacked<C>(position) ? -S::sign * mate_score_at(0) : 0;
         PV_save::store_path_line(score, 0);
         return score;
     }
@@ -122,8 +112,5 @@ int32_t search_root(Position& position, uint8_t depth) {
     return best;
 }
 
-}  // namespace
-
-int32_t search_root_white(Position& position, uint8_t depth) { return search_root<WHITE>(position, depth); }
-
-int32_t search_root_black(Position& position, uint8_t depth) { return search_root<BLACK>(position, depth); }
+template int32_t search_root<WHITE>(Position&, uint8_t);
+template int32_t search_root<BLACK>(Position&, uint8_t);

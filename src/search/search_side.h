@@ -2,44 +2,27 @@
 // Scores stay from White's point of view: White maximises, Black minimises.
 #pragma once
 #include "board/attack_tests.h"
-#include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/position.h"
-#include "board/quiet_moves.h"
+#include "board/side.h"
 #include "search/move_ordering.h"
 
+// The board's colour traits and the sign of the side's goal.
 template <Colour C>
-struct SearchSide;
-
-template <>
-struct SearchSide<WHITE> {
-    static constexpr Colour them = BLACK;
-    static constexpr int32_t sign = 1;
-    static constexpr Bitboard Position::*their_all = &Position::all_black_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::black_piece;
-
-    static void captures(MoveList& list, const Position& p) { generate_captures_white(list, p); }
-    static void quiets(MoveList& list, const Position& p) { generate_quiet_white(list, p); }
-    static void make(Position& p, const Move* m, uint8_t i, uint8_t ply) { make_move_white(p, m, i, ply); }
-    static void unmake(Position& p, const Move* m, uint8_t i, uint8_t ply) { unmake_move_white(p, m, i, ply); }
-    static uint8_t own_king_attacked(const Position& p) { return white_in_check(p); }
-    static uint8_t their_king_attacked(const Position& p) { return black_in_check(p); }
+struct SearchSide : Side<C> {
+    static constexpr int32_t sign = C == WHITE ? 1 : -1;
 };
 
-template <>
-struct SearchSide<BLACK> {
-    static constexpr Colour them = WHITE;
-    static constexpr int32_t sign = -1;
-    static constexpr Bitboard Position::*their_all = &Position::all_white_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::white_piece;
-
-    static void captures(MoveList& list, const Position& p) { generate_captures_black(list, p); }
-    static void quiets(MoveList& list, const Position& p) { generate_quiet_black(list, p); }
-    static void make(Position& p, const Move* m, uint8_t i, uint8_t ply) { make_move_black(p, m, i, ply); }
-    static void unmake(Position& p, const Move* m, uint8_t i, uint8_t ply) { unmake_move_black(p, m, i, ply); }
-    static uint8_t own_king_attacked(const Position& p) { return black_in_check(p); }
-    static uint8_t their_king_attacked(const Position& p) { return white_in_check(p); }
-};
+// The bound side C improves (alpha for White, beta for Black) and the one that cuts it off.
+template <Colour C>
+constexpr int32_t& own_bound(int32_t& alpha, int32_t& beta) {
+    return C == WHITE ? alpha : beta;
+}
+template <Colour C>
+constexpr int32_t& their_bound(int32_t& alpha, int32_t& beta) {
+    return C == WHITE ? beta : alpha;
+}
 
 // a is strictly better than b for side C.
 template <Colour C>
@@ -62,17 +45,16 @@ constexpr int32_t toward(int32_t a, int32_t d) {
 // Captures, then quiet moves, each section sorted by key.
 template <Colour C>
 inline void generate_sorted(MoveList& list, const Position& position) {
-    SearchSide<C>::captures(list, position);
-    SearchSide<C>::quiets(list, position);
+    generate_moves<C>(list, position);
     sort_sections(list);
 }
 
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
 template <Colour C>
 inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    SearchSide<C>::make(position, moves, index, ply);
-    if (!SearchSide<C>::own_king_attacked(position)) return true;
-    SearchSide<C>::unmake(position, moves, index, ply);
+    make_move<C>(position, moves, index, ply);
+    if (!king_attacked<C>(position)) return true;
+    unmake_move<C>(position, moves, index, ply);
     return false;
 }
 
