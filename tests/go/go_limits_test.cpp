@@ -111,7 +111,7 @@ TEST(GoLimits, RulesInTheirOrder) {
 }
 
 TEST(GoLimits, ClockBudgetUsesTheSideToMove) {
-    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0, -1, -1};
+    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0, -1, -1, 0};
     EXPECT_NEAR(clock_budget(limits, 1, 40), (30000.0 / 40 + 100) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 41), (90000.0 / 40 + 400) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 255), (90000.0 / 20 + 400) * 0.001 * THIRD, 1e-12);
