@@ -135,7 +135,7 @@ void iterative_deepening(Position& position, uint8_t max_depth, double time_budg
     // One line at least: a root without moves reports its mate or stalemate score.
     int line_count = engine_options.multi_pv;
     if (line_count > 1) line_count = std::max(1, std::min(line_count, legal_root_move_count(position)));
-    const bool multi_pv = line_count > 1;
+    const bool multi_pv = engine_options.multi_pv > 1;
 
     for (uint8_t depth = 1;; ++depth) {
         iteration_start = clock();
