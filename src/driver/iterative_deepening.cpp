@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <utility>
 #include <cstdio>
 
 #include "board/output.h"
@@ -34,6 +35,18 @@ void write_bestmove(const PVLine& line) {
         std::snprintf(line_text + used, sizeof line_text - used, " ponder %s", text);
     }
     write_line(line_text);
+}
+
+// Best first for the side to move; equal scores keep their search order. An insertion
+// sort: at most 16 lines, and nothing is allocated.
+void sort_best_first(const Position& position, int count) {
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0; --j) {
+            const int32_t earlier = lines[j - 1].score_move, later = lines[j].score_move;
+            if (position.colour_move == WHITE ? later <= earlier : later >= earlier) break;
+            std::swap(lines[j - 1], lines[j]);
+        }
+    }
 }
 
 // While pondering the answer waits for "ponderhit" or "stop".
@@ -163,10 +176,7 @@ void iterative_deepening(Position& position, uint8_t max_depth, double time_budg
             else answer(completed > 0 ? lines[0] : best_line);
             return;
         }
-        // Best first, for the side to move; equal scores keep their search order.
-        std::stable_sort(lines, lines + line_count, [&](const PVLine& a, const PVLine& b) {
-            return position.colour_move == WHITE ? a.score_move > b.score_move : a.score_move < b.score_move;
-        });
+        sort_best_first(position, line_count);
         bool mate = false;
         for (int k = 0; k < line_count; ++k) {
             bool line_mate = write_progress(position, depth, go_nodes, lines[k], multi_pv ? k + 1 : 0);
