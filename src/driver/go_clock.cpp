@@ -1,6 +1,7 @@
 #include "driver/go_clock.h"
 
 #include "driver/iterative_deepening.h"
+#include "driver/poll_input.h"
 
 WallClock::time_point go_started;
 bool go_deadline_set = false;
@@ -54,5 +55,11 @@ double seconds_since_go() { return std::chrono::duration<double>(WallClock::now(
 bool deadline_passed() { return go_deadline_set && WallClock::now() >= go_deadline; }
 
 void check_deadline() {
+    // The go line's limits count from the ponderhit: it is looked for here, not only at the
+    // regular poll tens of thousands of nodes later.
+    if (pondering) {
+        if (input_pending()) poll_input();
+        return;
+    }
     if (deadline_passed()) stop_search = 1;
 }

@@ -30,7 +30,8 @@ void hold_limits_for_ponderhit(double deadline_ms, uint64_t node_limit);
 void ponder_hit();
 
 // Every search and quiescence node: the clock is read only every 1024 calls, so that even
-// a capture tree crowded with queens stops within a fraction of a millisecond.
+// a capture tree crowded with queens stops within a fraction of a millisecond. While
+// pondering the input is looked at instead.
 inline void watch_deadline() {
     if ((++deadline_counter & 1023) == 0) check_deadline();
 }

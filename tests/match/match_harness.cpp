@@ -247,7 +247,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                 game.result = winner_if_mated, game.termination = mover.name + " lost on time";
                 if (mover.is_tarsk)
                     game.failure = "time forfeit: " + std::to_string(int(used_ms)) + " ms used of " +
-                                   std::to_string(int(limit_ms)) + " after " + go_line + tarsk_tail(mover);
+                                   std::to_string(int(limit_ms)) + " after " + (hit ? "ponderhit of " : "") +
+                                   go_line + tarsk_tail(mover);
                 break;
             }
             if (!fixed_time) clock_ms[side] += settings.increment_ms - used_ms;
