@@ -17,6 +17,7 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.movetime, 6);
     EXPECT_EQ(limits.depth, 7);
     EXPECT_EQ(limits.infinite, 1);
+    EXPECT_EQ(limits.ponder, 0);
     read_go_limits("go nodes 20000 mate 3", limits);
     EXPECT_EQ(limits.nodes, 20000);
     EXPECT_EQ(limits.mate, 3);
@@ -32,6 +33,7 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.infinite, 0);
     EXPECT_EQ(limits.nodes, -1);
     EXPECT_EQ(limits.mate, -1);
+    EXPECT_EQ(limits.ponder, 1);
 }
 
 struct LimitCase {
