@@ -207,14 +207,16 @@ void go_command(const char* line) {
     if (go_limits.ponder) hold_limits_for_ponderhit(wall_deadline_ms, node_limit);
     // A named move list with none of them legal leaves nothing to search, like no position.
     bool nothing_to_search = !position_valid;
-    if (!nothing_to_search && read_searchmoves(line, position))
-        nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(position) == 0;
+    if (position_valid) {
+        prepare_search(position);
+        if (read_searchmoves(line, position))
+            nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(position) == 0;
+    }
     if (nothing_to_search) {
         wait_while_pondering();
         write_line("bestmove a1a1");
         return;
     }
-    prepare_search(position);
     if (!pondering) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;
