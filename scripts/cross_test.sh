@@ -166,13 +166,15 @@ expect_fast_rates() {  # timeout: until "bestmove", every iteration timed at the
     return 1
 }
 
-expect_timed_search() {  # budget ms, timeout: ends on its own; its last iteration is over the budget and no
-    local budget=$1 start=$SECONDS last=-1  # longer than the wall time (catches a wrong clock rate)
+# movetime ms, timeout: ends on its own on the wall clock, not before half the movetime (catches a wrong clock
+# rate); progress lines count their time from the go line, so the last one lies within the movetime.
+expect_timed_search() {
+    local movetime=$1 start=${EPOCHREALTIME/[.,]/} last=-1
     while expect '^(info  depth |bestmove)' "$2"; do
         if [[ $line == bestmove* ]]; then
-            local wall=$(( (SECONDS - start + 1) * 1000 ))
-            (( last > budget && last <= wall )) && return 0
-            echo "  (last iteration took $last ms: budget $budget ms, wall clock at most $wall ms)"
+            local wall=$(( (${EPOCHREALTIME/[.,]/} - start) / 1000 ))
+            (( wall >= movetime / 2 && last <= movetime )) && return 0
+            echo "  (bestmove after $wall ms, last progress line at $last ms, movetime $movetime ms)"
             return 1
         fi
         [[ $line =~ \ time\ ([0-9]+)\  ]] && last=${BASH_REMATCH[1]}
@@ -211,6 +213,8 @@ step() {  # description, command...: one checked step of a conversation; on fail
     return 1
 }
 
+# The time of a progress line counts from the go line: the first search, which under qemu also pays for the
+# translation of the code, may miss the 10 ms floor, so the rates are checked on the second.
 # "isready" during a search is answered at once and the search goes on; "stop" ends it; "quit" ends the process.
 # The search must keep running with no input at all: a pending-input test that blocked at the first poll
 # would hold it there, and the info lines would stop.
@@ -220,7 +224,8 @@ check_transcript() {  # label, engine command...
     {
         send uci && step "uci" expect '^uciok$' 60 &&
         send isready && step "isready" expect '^readyok $' 30 &&
-        send "position startpos" && send "go depth 3" &&
+        send "position startpos" && send "go depth 3" && step "first search" expect '^bestmove ' 60 &&
+        send "go depth 3" &&
         step "fast iterations report nps = 100 x nodes" expect_fast_rates 60 &&
         send "go movetime 200" && step "go movetime 200 ends on the clock" expect_timed_search 200 120 &&
         send "go infinite" &&
