@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "board/position.h"
+
 struct GoLimits {
     double wtime;
     double btime;
@@ -13,6 +15,7 @@ struct GoLimits {
     uint8_t infinite;
     int64_t nodes;  // -1: not given
     int64_t mate;   // -1: not given
+    uint8_t ponder;  // 1 when "ponder" is present
 };
 
 extern GoLimits go_limits;
@@ -29,4 +32,7 @@ double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t game_k
 // The limit rules: sets max_depth, time_budget, wall_deadline_ms and node_limit.
 // A line without a known limit searches until "stop" or "quit".
 void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t game_key_count);
+// The moves named after "searchmoves" (up to the next go keyword) that the live position
+// has, into root_moves.only; answers whether the word was there.
+bool read_searchmoves(const char* line, const Position& position);
 void go_command(const char* line);

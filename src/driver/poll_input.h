@@ -3,7 +3,12 @@
 #include <ctime>
 
 void poll_input();
+// A search that ended while pondering waits here, polling, for "ponderhit" or "stop"
+// (or the end of input); "isready" and "quit" are served meanwhile.
+void wait_while_pondering();
 // Platform part: is unread input waiting on standard input? Never blocks.
 bool input_pending();
+// Platform part: returns when input is waiting or after about `milliseconds`.
+void wait_for_input(int milliseconds);
 // Seconds since a clock() reading, at least 0.01.
 double seconds_since(clock_t start);
