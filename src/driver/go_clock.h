@@ -15,6 +15,8 @@ extern bool go_deadline_set;
 extern WallClock::time_point go_deadline;
 extern uint64_t go_node_limit;  // UINT64_MAX: none
 extern uint32_t deadline_counter;
+// "go ponder": no limit counts until "ponderhit", and no answer comes before it or "stop".
+extern bool pondering;
 
 // Taken when the go line is read; clears the deadline and the node limit.
 void start_go_clock();
@@ -23,9 +25,14 @@ void set_go_deadline(double milliseconds);
 double seconds_since_go();  // not floored
 bool deadline_passed();
 void check_deadline();
+// Keeps the go line's deadline (milliseconds, below 0: none) and node limit for the ponderhit.
+void hold_limits_for_ponderhit(double deadline_ms, uint64_t node_limit);
+// The held limits start counting now; the search goes on.
+void ponder_hit();
 
 // Every search and quiescence node: the clock is read only every 1024 calls, so that even
-// a capture tree crowded with queens stops within a fraction of a millisecond.
+// a capture tree crowded with queens stops within a fraction of a millisecond. While
+// pondering the input is looked at instead.
 inline void watch_deadline() {
     if ((++deadline_counter & 1023) == 0) check_deadline();
 }

@@ -7,11 +7,14 @@
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
+#include "board/generate_moves.h"
 #include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
+#include "search/root_moves.h"
+#include "search/search_root.h"
 #include "search/search_state.h"
 
 GoLimits go_limits;
@@ -99,9 +102,51 @@ void prepare_search(Position& position) {
     std::memset(killer_2, 0, sizeof killer_2);
 }
 
+namespace {
+
+int find_move_word(Move move) {
+    for (int i = 0; i < root_moves.only_count; ++i)
+        if (root_moves.only[i] == move) return i;
+    return -1;
+}
+
+bool is_go_keyword(const char* word, size_t length) {
+    static const char* const keywords[] = {"searchmoves", "ponder", "wtime", "btime",    "winc",    "binc",
+                                           "movestogo",   "depth",  "nodes", "mate",     "movetime", "infinite"};
+    for (const char* keyword : keywords)
+        if (std::strlen(keyword) == length && std::strncmp(word, keyword, length) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool read_searchmoves(const char* line, const Position& position) {
+    root_moves.only_count = 0;
+    const char* at = std::strstr(line, "searchmoves");
+    if (at == nullptr) return false;
+    MoveList list;
+    generate_moves(list, position);
+    at += std::strlen("searchmoves");
+    for (;;) {
+        while (*at == ' ' || *at == '\t') ++at;
+        size_t length = std::strcspn(at, " \t");
+        if (length == 0 || is_go_keyword(at, length)) break;
+        if (length == 4 || length == 5) {
+            char text[6] = {at[0], at[1], at[2], at[3], length == 5 ? at[4] : '\0', '\0'};
+            // A move the position does not have is left out like an illegal one.
+            int index = named_move(list, text);
+            if (index >= 0 && find_move_word(list.move[index]) < 0)
+                root_moves.only[root_moves.only_count++] = list.move[index];
+        }
+        at += length;
+    }
+    return true;
+}
+
 void read_go_limits(const char* line, GoLimits& limits) {
-    limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0, -1, -1};
+    limits = GoLimits{-1, -1, 0, 0, -1, 255, 255, 0, -1, -1, 0};
     if (std::strstr(line, "infinite")) limits.infinite = 1;
+    if (std::strstr(line, "ponder")) limits.ponder = 1;
     read_byte(line, "depth", limits.depth);
     read_time(line, "movetime", false, limits.movetime);
     read_byte(line, "movestogo", limits.movestogo);
@@ -150,12 +195,25 @@ void go_command(const char* line) {
     start_go_clock();
     read_go_limits(line, go_limits);
     choose_limits(go_limits, live_position.colour_move, game_key_count);
-    if (!position_valid) {
+    root_moves.only_count = 0;
+    root_moves.excluded_count = 0;
+    stop_search = 0;
+    if (go_limits.ponder) hold_limits_for_ponderhit(wall_deadline_ms, node_limit);
+    // A named move list with none of them legal leaves nothing to search, like no position.
+    bool nothing_to_search = !position_valid;
+    if (position_valid) {
+        prepare_search(live_position);
+        if (read_searchmoves(line, live_position))
+            nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(live_position) == 0;
+    }
+    if (nothing_to_search) {
+        wait_while_pondering();
         write_line("bestmove a1a1");
         return;
     }
-    prepare_search(live_position);
-    set_go_deadline(wall_deadline_ms);
-    go_node_limit = node_limit;
+    if (!pondering) {
+        set_go_deadline(wall_deadline_ms);
+        go_node_limit = node_limit;
+    }
     iterative_deepening(live_position, max_depth, time_budget);
 }

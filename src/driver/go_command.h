@@ -15,6 +15,7 @@ struct GoLimits {
     uint8_t infinite;
     int64_t nodes;  // -1: not given
     int64_t mate;   // -1: not given
+    uint8_t ponder;  // 1 when "ponder" is present
 };
 
 extern GoLimits go_limits;
@@ -37,4 +38,7 @@ void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t plies_p
 // The state every search starts from: table age, hard limit, material, key, key stack, stop
 // flag, history and killers. The go command runs it, and so do the tests that call the searches.
 void prepare_search(Position& position);
+// The moves named after "searchmoves" (up to the next go keyword) that the live position
+// has, into root_moves.only; answers whether the word was there.
+bool read_searchmoves(const char* line, const Position& position);
 void go_command(const char* line);

@@ -12,3 +12,11 @@ bool input_pending() {
     if (select(16, &read_set, nullptr, nullptr, &timeout) <= 0) return false;
     return FD_ISSET(fileno(stdin), &read_set);
 }
+
+void wait_for_input(int milliseconds) {
+    fd_set read_set;
+    FD_ZERO(&read_set);
+    FD_SET(fileno(stdin), &read_set);
+    timeval timeout{0, milliseconds * 1000};
+    select(16, &read_set, nullptr, nullptr, &timeout);
+}

@@ -35,3 +35,8 @@ bool input_pending() {
     if (!GetNumberOfConsoleInputEvents(input_handle, &count)) return false;
     return count > 1;
 }
+
+// Pipes cannot be waited on together with a timeout: look, then sleep briefly.
+void wait_for_input(int milliseconds) {
+    if (!input_pending()) Sleep(static_cast<DWORD>(milliseconds));
+}

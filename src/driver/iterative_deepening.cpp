@@ -1,14 +1,18 @@
 #include "driver/iterative_deepening.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <utility>
 #include <cstdio>
 
 #include "board/output.h"
+#include "driver/engine_options.h"
 #include "driver/go_clock.h"
 #include "driver/go_command.h"
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
 #include "search/pv_save.h"
+#include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_root.h"
 #include "search/search_state.h"
@@ -18,20 +22,44 @@ uint64_t go_nodes;
 
 namespace {
 
-void write_bestmove(Move move) {
+PVLine lines[MAX_MULTI_PV];  // this iteration's, best first once it is complete
+PVLine previous_line;        // line 1 of the last completed iteration
+
+void write_bestmove(const PVLine& line) {
     char text[6];
-    move_text(move, text);
-    char line[32];
-    std::snprintf(line, sizeof line, "bestmove %s", text);
-    write_line(line);
+    move_text(line.length > 0 ? line.moves[0] : 0, text);
+    char line_text[48];
+    int used = std::snprintf(line_text, sizeof line_text, "bestmove %s", text);
+    if (engine_options.ponder && line.length > 1) {
+        move_text(line.moves[1], text);
+        std::snprintf(line_text + used, sizeof line_text - used, " ponder %s", text);
+    }
+    write_line(line_text);
+}
+
+// Best first for the side to move; equal scores keep their search order. An insertion
+// sort: at most 16 lines, and nothing is allocated.
+void sort_best_first(const Position& position, int count) {
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0; --j) {
+            const int32_t earlier = lines[j - 1].score_move, later = lines[j].score_move;
+            if (position.colour_move == WHITE ? later <= earlier : later >= earlier) break;
+            std::swap(lines[j - 1], lines[j]);
+        }
+    }
+}
+
+// While pondering the answer waits for "ponderhit" or "stop".
+void answer(const PVLine& line) {
+    wait_while_pondering();
+    write_bestmove(line);
 }
 
 // Writes the progress line, with time and nodes counted since the go line was read;
-// answers whether it reported a mate.
-bool write_progress(const Position& position, uint8_t depth, uint64_t nodes) {
+// answers whether it reported a mate. `multi_pv` 0 writes no "multipv" field.
+bool write_progress(const Position& position, uint8_t depth, uint64_t nodes, const PVLine& best_line, int multi_pv) {
     double elapsed = seconds_since_go();
     if (elapsed < 0.01) elapsed = 0.01;
-    const PVLine& best_line = PV_save::get_pv_best();
     int length = best_line.length;
     int32_t score = position.colour_move == WHITE ? best_line.score_move : -best_line.score_move;
     bool mate = score > MATE_REPORTED || score < -MATE_REPORTED;
@@ -47,10 +75,14 @@ bool write_progress(const Position& position, uint8_t depth, uint64_t nodes) {
     int32_t nps = rate >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(rate);
     int64_t milliseconds = static_cast<int64_t>(elapsed * 1000);
 
+    char multi_pv_part[24] = "";
+    if (multi_pv > 0) std::snprintf(multi_pv_part, sizeof multi_pv_part, " multipv %d", multi_pv);
+
     char line[PLY_TABLE_SIZE * 6 + 160];
     int used = std::snprintf(line, sizeof line,
-                             "info  depth %u seldepth %d%s nodes %" PRIu64 " nps %" PRId32 " time %" PRId64 " pv ",
-                             static_cast<unsigned>(depth), length, score_part, nodes, nps, milliseconds);
+                             "info  depth %u%s seldepth %d%s nodes %" PRIu64 " nps %" PRId32 " time %" PRId64 " pv ",
+                             static_cast<unsigned>(depth), multi_pv_part, length, score_part, nodes, nps,
+                             milliseconds);
     for (int i = 0; i < length && i < PLY_TABLE_SIZE && used + 7 < int(sizeof line); ++i) {
         char text[6];
         move_text(best_line.moves[i], text);
@@ -101,39 +133,65 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
     search_nodes = 0;
     root_nodes = 0;
     go_nodes = 0;
+    PVLine& best_line = PV_save::get_pv_best();
     if (depth_limit == 0) {
-        write_bestmove(0);
+        previous_line.length = 0;
+        answer(previous_line);
         return;
     }
     // Whatever an earlier go left behind must not be answered as this position's move.
-    PVLine& best_line = PV_save::get_pv_best();
     best_line.length = 0;
     best_from = 0;
     best_to = 0;
+    previous_line.length = 0;
 
-    Move previous_best = 0;
+    // One line at least: a root without moves reports its mate or stalemate score.
+    int line_count = engine_options.multi_pv;
+    if (line_count > 1) line_count = std::max(1, std::min(line_count, legal_root_move_count(position)));
+    const bool multi_pv = engine_options.multi_pv > 1;
+
     for (uint8_t depth = 1;; ++depth) {
         iteration_start = clock();
-        int32_t value_root = position.colour_move == WHITE ? search_root_white(position, depth)
-                                                           : search_root_black(position, depth);
+        int32_t value_root = 0;
+        int completed = 0;
+        // Line k is the best move left when lines 1 to k - 1 have taken theirs.
+        for (int k = 0; k < line_count; ++k) {
+            root_moves.excluded_count = k;
+            if (k > 0) root_moves.excluded[k - 1] = lines[k - 1].moves[0];
+            value_root = position.colour_move == WHITE ? search_root_white(position, depth)
+                                                       : search_root_black(position, depth);
+            if (stop_search) break;
+            PV_save::copy_pv_best(lines[k]);
+            ++completed;
+        }
+        root_moves.excluded_count = 0;
         double elapsed = seconds_since(iteration_start);
         go_nodes = search_nodes + root_nodes;
+        // The last root search set best_from and best_to: the checks compare with its move.
         Move best = best_line.length > 0 ? best_line.moves[0] : 0;
 
         if (stop_search) {
-            write_bestmove(depth == 1 ? best : previous_best);
+            // At depth 1 nothing better exists than what this iteration found.
+            if (depth > 1) answer(previous_line);
+            else answer(completed > 0 ? lines[0] : best_line);
             return;
         }
-        bool mate = write_progress(position, depth, go_nodes);
-        if ((iteration_budget != -1 && elapsed > iteration_budget && depth > 3) || mate || deadline_passed()) {
-            write_bestmove(best);
+        sort_best_first(position, line_count);
+        bool mate = false;
+        for (int k = 0; k < line_count; ++k) {
+            bool line_mate = write_progress(position, depth, go_nodes, lines[k], multi_pv ? k + 1 : 0);
+            if (k == 0) mate = line_mate;
+        }
+        const bool over_budget = !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth > 3;
+        if (over_budget || mate || deadline_passed()) {
+            answer(lines[0]);
             return;
         }
         consistency_checks(position, value_root, best);
         if (depth + 1 > depth_limit) {
-            write_bestmove(best);
+            answer(lines[0]);
             return;
         }
-        previous_best = best;
+        PV_save::copy_line(previous_line, lines[0]);
     }
 }

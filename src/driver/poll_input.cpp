@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "board/output.h"
+#include "driver/go_clock.h"
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/line_end.h"
@@ -18,6 +19,7 @@ uint16_t poll_counter;
 namespace {
 
 char poll_line[65534];
+bool input_ended = false;
 
 // One whole line, newline dropped; a longer one is cut to the buffer and its
 // tail consumed, so the tail is never taken for a command of its own.
@@ -25,6 +27,7 @@ void read_poll_line() {
     size_t length = 0;
     for (;;) {
         int c = std::getc(stdin);
+        if (c == EOF) input_ended = true;
         if (c == EOF || c == '\n') break;
         if (length < sizeof poll_line - 1) poll_line[length++] = static_cast<char>(c);
     }
@@ -52,10 +55,23 @@ void poll_input() {
         }
         if (std::strcmp(poll_line, "stop") == 0) {
             stop_search = 1;
+        } else if (std::strcmp(poll_line, "ponderhit") == 0) {
+            ponder_hit();
         } else if (std::strncmp(poll_line, "isready", 7) == 0) {
             // The protocol wants an answer even while searching; same test as the command loop.
             write_line("readyok ");
         }
+        // No ponderhit can come any more, and a ponder search has no limit of its own.
+        if (input_ended && pondering) stop_search = 1;
     }
-    if (hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_search = 1;
+    if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_search = 1;
+}
+
+void wait_while_pondering() {
+    while (pondering && !stop_search && !input_ended) {
+        if (input_pending())
+            poll_input();
+        else
+            wait_for_input(5);
+    }
 }

@@ -42,24 +42,27 @@ int promotion_offset(char letter) {
 
 }  // namespace
 
-void parse_move(Position& position, const char* move_text) {
-    int from = square_of(move_text[1], move_text[2]);
-    int to = square_of(move_text[3], move_text[4]);
-    MoveList list;
-    generate_moves(list, position);
+int named_move(const MoveList& list, const char* text) {
+    int from = square_of(text[0], text[1]);
+    int to = square_of(text[2], text[3]);
     int count = list.move_count;
     int found = 0;
     while (found < count && (move_from(list.move[found]) != from || move_to(list.move[found]) != to)) ++found;
-    char letter = move_text[5];
+    char letter = text[4];
     int offset = promotion_offset(letter);
-    if (found == count || offset < 0) {
-        write_line("WARNING ! moves error");
-        return;
-    }
+    if (found == count || offset < 0) return -1;
     // A letter must name one of this very pawn move's promotions, and no entry past the list is played.
     int index = found + offset;
-    if (letter != '\0' && !is_promotion(move_kind(list.move[found]))) index = count;
-    if (index >= count || move_from(list.move[index]) != from || move_to(list.move[index]) != to) {
+    if (letter != '\0' && !is_promotion(move_kind(list.move[found]))) return -1;
+    if (index >= count || move_from(list.move[index]) != from || move_to(list.move[index]) != to) return -1;
+    return index;
+}
+
+void parse_move(Position& position, const char* move_text) {
+    MoveList list;
+    generate_moves(list, position);
+    int index = named_move(list, move_text + 1);
+    if (index < 0) {
         write_line("WARNING ! moves error");
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
 #include "hash/transposition_table.h"
 
 void startup() {
@@ -17,7 +18,27 @@ void startup() {
     init_zobrist_keys();
 }
 
+namespace {
+
+// "name NAME value V": the text after it, or nullptr when the line does not name the option.
+const char* option_value(const char* line, const char* name_and_value) {
+    const char* at = std::strstr(line, name_and_value);
+    return at == nullptr ? nullptr : at + std::strlen(name_and_value);
+}
+
+}  // namespace
+
 void setoption_command(const char* line) {
+    if (const char* value = option_value(line, "name MultiPV value ")) {
+        long long lines = std::strtoll(value, nullptr, 10);
+        engine_options.multi_pv = uint8_t(lines < 1 ? 1 : lines > MAX_MULTI_PV ? MAX_MULTI_PV : lines);
+        return;
+    }
+    if (const char* value = option_value(line, "name Ponder value ")) {
+        if (std::strcmp(value, "true") == 0) engine_options.ponder = true;
+        if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
+        return;
+    }
     const char* option = std::strstr(line, "Hash value");
     if (option == nullptr) return;
     // The value begins one character behind the name; a line ending at the name reads as 0.

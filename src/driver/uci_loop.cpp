@@ -39,6 +39,8 @@ void handle_command(const char* line) {
         write_line("id name Tarsk_v3_Beta");
         write_line("id author Morvath");
         write_line("option name Hash type spin default 1 min 1 max 1024");
+        write_line("option name MultiPV type spin default 1 min 1 max 16");
+        write_line("option name Ponder type check default false");
         write_line("uciok");
     } else if (starts_with(line, "setoption")) {
         setoption_command(line);
@@ -50,8 +52,8 @@ void handle_command(const char* line) {
         go_command(line);
     } else if (starts_with(line, "quit")) {
         quit_command();
-    } else if (starts_with(line, "stop")) {
-        // No search is running here; a stop during one is read by the polling.
+    } else if (starts_with(line, "stop") || starts_with(line, "ponderhit")) {
+        // No search is running here; a stop or ponderhit during one is read by the polling.
     } else {
         write_line("UCI WARNING! Unknown command");
     }

@@ -6,6 +6,7 @@ namespace PV_save {
 
 namespace {
 PVLine best_line;
+}  // namespace
 
 // Only `length` entries are meaningful; the rest of the line is never read.
 void copy_line(PVLine& destination, const PVLine& source) {
@@ -13,7 +14,6 @@ void copy_line(PVLine& destination, const PVLine& source) {
     destination.score_move = source.score_move;
     destination.length = source.length;
 }
-}  // namespace
 
 PVLine& get_pv_best() { return best_line; }
 

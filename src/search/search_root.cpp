@@ -9,6 +9,7 @@
 #include "hash/transposition_table.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
+#include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_side.h"
 #include "search/search_state.h"
@@ -35,15 +36,20 @@ int32_t search_root(Position& position, uint8_t depth) {
     bool legal_seen = false;
     uint8_t number = 1;
     PVLine line;
+    // Without a filter the full window goes to list index 0, legal or not; with one, to the
+    // first move searched, since index 0 may be a move left out.
+    const bool filtered = root_moves_filtered();
 
     for (int i = 0; i < moves_end; ++i) {
         const uint8_t index = uint8_t(i);
+        const Move m = list.move[i];
+        if (filtered && !root_move_wanted(m)) continue;
         if (!make_legal<C>(position, list.move, index, 0)) continue;
+        const bool first = filtered ? !legal_seen : i == 0;
         legal_seen = true;
         ++root_nodes;
         watch_node_limit();
 
-        const Move m = list.move[i];
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
@@ -59,7 +65,7 @@ int32_t search_root(Position& position, uint8_t depth) {
         const int32_t full_high = C == WHITE ? BEST_START : best;
         const int32_t null_low = C == WHITE ? best : best - 1;
         int32_t v;
-        if (i == 0) {
+        if (first) {
             v = search<them>(position, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
         } else {
             bool done = false;
@@ -105,6 +111,8 @@ int32_t search_root(Position& position, uint8_t depth) {
         return score;
     }
     if (kept) PV_save::set_pv_best(line);
+    // A line searched without the best moves is no score of the position: the table keeps line 1's.
+    if (root_moves.excluded_count > 0) return best;
     const uint32_t check = uint32_t(entry_key >> 32);
     const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
     Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
@@ -114,3 +122,25 @@ int32_t search_root(Position& position, uint8_t depth) {
 
 template int32_t search_root<WHITE>(Position&, uint8_t);
 template int32_t search_root<BLACK>(Position&, uint8_t);
+
+namespace {
+
+// The legal root moves the filter lets through.
+template <Colour C>
+int count_root_moves(Position& position) {
+    MoveList list;
+    generate_sorted<C>(list, position);
+    int count = 0;
+    for (int i = 0; i < list.move_count; ++i) {
+        if (!root_move_wanted(list.move[i]) || !make_legal<C>(position, list.move, uint8_t(i), 0)) continue;
+        unmake_move<C>(position, list.move, uint8_t(i), 0);
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int legal_root_move_count(Position& position) {
+    return position.colour_move == WHITE ? count_root_moves<WHITE>(position) : count_root_moves<BLACK>(position);
+}

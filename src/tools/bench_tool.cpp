@@ -6,6 +6,7 @@
 
 #include "board/attacks.h"
 #include "board/output.h"
+#include "driver/engine_options.h"
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/position_command.h"
@@ -40,6 +41,8 @@ int bench_tool(int argc, char** argv) {
     uint64_t nodes = 0;
     uint64_t visited = 0;
     output_muted = true;
+    // The signature is that of one line per search, whatever the options.
+    engine_options = EngineOptions{};
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < bench_position_count; ++i) {
         Transposition_table::clear_hash_table();

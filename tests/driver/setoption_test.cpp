@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/engine_options.h"
 #include "driver/startup.h"
 #include "hash/transposition_table.h"
 
@@ -38,5 +39,33 @@ TEST(Setoption, HashValueResizesTheTableSilently) {
         setoption_command(c.line);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(Transposition_table::hash_mask, c.mask);
+    }
+}
+
+TEST(Setoption, MultiPVAndPonderTakeTheirValuesSilently) {
+    struct Case {
+        const char* line;
+        int multi_pv;  // after this line
+        bool ponder;
+    };
+    const Case cases[] = {
+        {"setoption name MultiPV value 3", 3, false},
+        {"setoption name Ponder value true", 3, true},
+        {"setoption name MultiPV value 0", 1, true},    // below the minimum
+        {"setoption name MultiPV value 99", 16, true},  // above the maximum
+        {"setoption name MultiPV value abc", 1, true},
+        {"setoption name Ponder value yes", 1, true},   // neither word: unchanged
+        {"setoption name Ponder value false", 1, false},
+        {"setoption name MultiPV value 16", 16, false},
+        {"setoption name Threads value 4", 16, false},  // another option leaves both alone
+        {"setoption name MultiPV value 1", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStdout();
+        setoption_command(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(engine_options.multi_pv, c.multi_pv);
+        EXPECT_EQ(engine_options.ponder, c.ponder);
     }
 }

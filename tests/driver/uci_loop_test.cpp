@@ -27,8 +27,12 @@ Lines answer(EngineProcess& engine, const std::string& line, size_t readyok_line
     return lines;
 }
 
-const Lines uci_block = {"id name Tarsk_v3_Beta", "id author Morvath",
-                         "option name Hash type spin default 1 min 1 max 1024", "uciok"};
+const Lines uci_block = {"id name Tarsk_v3_Beta",
+                         "id author Morvath",
+                         "option name Hash type spin default 1 min 1 max 1024",
+                         "option name MultiPV type spin default 1 min 1 max 16",
+                         "option name Ponder type check default false",
+                         "uciok"};
 const Lines unknown = {"UCI WARNING! Unknown command"};
 
 }  // namespace
@@ -48,6 +52,7 @@ TEST(UciLoop, AnswersEachCommandByItsPrefix) {
         {" uci", unknown},
         {"hello", unknown},
         {"stop", {}},
+        {"ponderhit", {}},
         {"setoption name Hash value 16", {}},
         {"setoption name Threads value 4", {}},
         {"position startpos moves e2e4 e7e5", {}},

@@ -17,6 +17,7 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.movetime, 6);
     EXPECT_EQ(limits.depth, 7);
     EXPECT_EQ(limits.infinite, 1);
+    EXPECT_EQ(limits.ponder, 0);
     read_go_limits("go nodes 20000 mate 3", limits);
     EXPECT_EQ(limits.nodes, 20000);
     EXPECT_EQ(limits.mate, 3);
@@ -32,6 +33,7 @@ TEST(GoLimits, ReadsEveryKeyword) {
     EXPECT_EQ(limits.infinite, 0);
     EXPECT_EQ(limits.nodes, -1);
     EXPECT_EQ(limits.mate, -1);
+    EXPECT_EQ(limits.ponder, 1);
 }
 
 struct LimitCase {
@@ -111,7 +113,7 @@ TEST(GoLimits, RulesInTheirOrder) {
 }
 
 TEST(GoLimits, ClockBudgetUsesTheSideToMove) {
-    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0, -1, -1};
+    GoLimits limits{30000, 90000, 500, 2000, -1, 255, 255, 0, -1, -1, 0};
     EXPECT_NEAR(clock_budget(limits, 1, 40), (30000.0 / 40 + 100) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 41), (90000.0 / 40 + 400) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 255), (90000.0 / 20 + 400) * 0.001 * THIRD, 1e-12);

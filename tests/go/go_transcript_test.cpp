@@ -6,54 +6,16 @@
 #include "support/engine_faults.h"
 #include "support/engine_process.h"
 #include "support/stockfish_oracle.h"
+#include "support/transcript.h"
 
 namespace {
 
-constexpr double HANG = 60;  // seconds; only to catch a hang
 const char* const STARTPOS = "position startpos";
 const char* const MIDDLEGAME =
     "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 // Every piece a side can have, captures everywhere.
 const char* const QUEENS = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ w - - 0 1";
 const char* const QUEENS_BLACK = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ b - - 0 1";
-
-struct Reply {
-    std::vector<std::string> lines;  // everything read
-    std::vector<std::string> info;   // progress lines
-    std::string bestmove;            // the move of the "bestmove" line, empty if none came
-};
-
-// `before`: the lines already read of this search.
-Reply collect(EngineProcess& engine, const std::vector<std::string>& before = {}) {
-    Reply reply{before, {}, {}};
-    bool found = engine.read_until("bestmove ", reply.lines, HANG);
-    for (const std::string& line : reply.lines)
-        if (line.rfind("info  depth ", 0) == 0) reply.info.push_back(line);
-    if (found) reply.bestmove = reply.lines.back().substr(9);
-    return reply;
-}
-
-Reply go(EngineProcess& engine, const std::string& position, const std::string& go_line) {
-    engine.send(position);
-    engine.send(go_line);
-    return collect(engine);
-}
-
-std::vector<std::string> pv_of(const std::string& info) {
-    size_t at = info.find(" pv ");
-    return at == std::string::npos ? std::vector<std::string>{} : split_words(info.substr(at + 4));
-}
-
-bool is_number(const std::string& word, bool may_be_negative = false) {
-    size_t start = may_be_negative && word.size() > 1 && word[0] == '-' ? 1 : 0;
-    return word.size() > start && word.find_first_not_of("0123456789", start) == std::string::npos;
-}
-
-bool is_move(const std::string& word) {
-    return (word.size() == 4 || (word.size() == 5 && std::string("nbrq").find(word[4]) != std::string::npos)) &&
-           word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' && word[2] >= 'a' &&
-           word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
-}
 
 // "info  depth D seldepth L score cp S nodes N nps R time T pv M M ... " with a cp score.
 bool is_progress_line(const std::string& line, int depth) {
@@ -67,17 +29,6 @@ bool is_progress_line(const std::string& line, int depth) {
     for (size_t i = 11; i < w.size(); ++i)
         if (!is_move(w[i])) return false;
     return std::stoul(w[0]) == w.size() - 11;  // seldepth is the length of the line
-}
-
-// The bestmove and every pv move are legal, as Stockfish sees them.
-void expect_legal(StockfishOracle& oracle, const std::string& position, const Reply& reply) {
-    ASSERT_FALSE(reply.bestmove.empty()) << "no bestmove";
-    EXPECT_TRUE(oracle.is_legal(position, reply.bestmove)) << reply.bestmove << " in " << position;
-    for (const std::string& info : reply.info) {
-        std::string failure;
-        EXPECT_TRUE(oracle.line_is_legal(position, pv_of(info), failure)) << failure << "\n" << info;
-    }
-    EXPECT_EQ(first_fault_line(reply.lines), "");
 }
 
 class GoTranscript : public testing::Test {
@@ -152,14 +103,6 @@ TEST_F(GoTranscript, MatedAndStalematedRootsAnswerNoMove) {
     }
 }
 
-// The engine is idle again and answers the next command.
-void expect_ready(EngineProcess& engine) {
-    engine.send("isready");
-    std::string line;
-    ASSERT_TRUE(engine.read_line(line, HANG));
-    EXPECT_EQ(line, "readyok ");
-}
-
 // Waits until the search is well under way (several iterations written).
 std::vector<std::string> start_long_search(EngineProcess& engine, const std::string& position) {
     engine.send(position);
@@ -192,11 +135,7 @@ TEST_F(GoTranscript, QuitDuringASearchEndsWithStatusOneAndNoBestMove) {
         EngineProcess fresh(TARSK_ENGINE_PATH);
         start_long_search(fresh, MIDDLEGAME);
         fresh.send_raw(quit);
-        std::vector<std::string> rest = fresh.read_all(HANG);
-        ASSERT_FALSE(rest.empty());
-        EXPECT_EQ(rest.back(), "Tarsk: quit command. I am terminated.");
-        for (const std::string& line : rest) EXPECT_NE(line.rfind("bestmove", 0), 0u) << line;
-        EXPECT_EQ(fresh.wait_exit(HANG), 1);
+        expect_quit_during_search(fresh);
     }
 }
 
@@ -287,16 +226,6 @@ TEST_F(GoTranscript, GoWithoutALimitSearchesUntilStop) {
         EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
         expect_ready(engine);
     }
-}
-
-std::vector<std::string> words_of_field(const std::string& info, const std::string& field) {
-    size_t at = info.find(" " + field + " ");
-    return at == std::string::npos ? std::vector<std::string>{} : split_words(info.substr(at + field.size() + 2));
-}
-
-uint64_t field_of(const std::string& info, const std::string& field) {
-    std::vector<std::string> words = words_of_field(info, field);
-    return words.empty() ? UINT64_MAX : std::stoull(words[0]);
 }
 
 TEST_F(GoTranscript, NodeLimitEndsTheSearchWithinItsCount) {

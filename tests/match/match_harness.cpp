@@ -20,7 +20,19 @@ struct Player {
     std::string name;
     bool is_tarsk;
     std::vector<std::string> log;  // Tarsk's recent lines, for the failure report
+    std::string ponder_move;       // the reply it is thinking on; empty when not pondering
 };
+
+// Ends a ponder search that missed (or the game): "stop", and its bestmove is dropped.
+bool stop_pondering(Player& player) {
+    if (player.ponder_move.empty()) return true;
+    player.ponder_move.clear();
+    player.process.send("stop");
+    std::vector<std::string> lines;
+    bool answered = player.process.read_until("bestmove ", lines, GRACE_SECONDS);
+    if (player.is_tarsk) player.log.insert(player.log.end(), lines.begin(), lines.end());
+    return answered;
+}
 
 bool handshake(Player& player, const std::vector<std::string>& options) {
     std::vector<std::string> lines;
@@ -120,14 +132,17 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
     game.tarsk_white = tarsk_white;
     game.opening = opening;
 
-    Player tarsk{EngineProcess(settings.tarsk_path), "Tarsk", true, {}};
-    Player opponent{EngineProcess(settings.opponent_path), "Stockfish", false, {}};
+    Player tarsk{EngineProcess(settings.tarsk_path), "Tarsk", true, {}, {}};
+    Player opponent{EngineProcess(settings.opponent_path), "Stockfish", false, {}, {}};
     StockfishOracle referee;
-    if (!handshake(tarsk, {})) {
+    const std::string ponder_on = "setoption name Ponder value true";
+    if (!handshake(tarsk, settings.ponder ? std::vector<std::string>{ponder_on} : std::vector<std::string>{})) {
         game.failure = "Tarsk did not complete the uci/isready handshake";
         return game;
     }
-    if (!handshake(opponent, settings.opponent_options)) {
+    std::vector<std::string> opponent_options = settings.opponent_options;
+    if (settings.ponder) opponent_options.push_back(ponder_on);
+    if (!handshake(opponent, opponent_options)) {
         game.termination = "opponent did not start";
         return game;
     }
@@ -170,11 +185,11 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         }
 
         std::string move;
+        std::string ponder_reply;  // what the mover expects in return
         if (ply < opening.size()) {
             move = opening[ply];
         } else {
             Player& mover = (side == 0) == tarsk_white ? tarsk : opponent;
-            mover.process.send(position);
             const bool fixed_time = settings.movetime_ms > 0;
             char go_line[160];
             if (fixed_time)
@@ -184,9 +199,32 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                               int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
             // What the move may take before it loses on time.
             const double limit_ms = fixed_time ? settings.movetime_ms + MOVETIME_MARGIN_MS : clock_ms[side];
-            mover.process.send(go_line);
-            Clock::time_point start = Clock::now();
             std::vector<std::string> lines;
+            bool hit = false;
+            if (!mover.ponder_move.empty()) {
+                // No bestmove may come before "ponderhit" or "stop".
+                std::string early;
+                while (mover.process.read_line(early, 0)) {
+                    lines.push_back(early);
+                    if (early.rfind("bestmove", 0) == 0 && mover.is_tarsk)
+                        game.failure = "bestmove while pondering: " + early + " after " + position;
+                }
+                hit = mover.ponder_move == game.moves.back();
+                if (hit) {
+                    mover.ponder_move.clear();
+                    mover.process.send("ponderhit");
+                    if (mover.is_tarsk) ++game.tarsk_ponderhits;
+                } else {
+                    if (mover.is_tarsk) ++game.tarsk_ponder_misses;
+                    if (!stop_pondering(mover) && mover.is_tarsk && game.failure.empty())
+                        game.failure = "no bestmove after stop while pondering, " + position + tarsk_tail(mover);
+                }
+            }
+            if (!hit) {
+                mover.process.send(position);
+                mover.process.send(go_line);
+            }
+            Clock::time_point start = Clock::now();
             bool answered = mover.process.read_until("bestmove ", lines, limit_ms / 1000 + GRACE_SECONDS);
             double used_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (mover.is_tarsk) {
@@ -209,7 +247,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                 game.result = winner_if_mated, game.termination = mover.name + " lost on time";
                 if (mover.is_tarsk)
                     game.failure = "time forfeit: " + std::to_string(int(used_ms)) + " ms used of " +
-                                   std::to_string(int(limit_ms)) + " after " + go_line + tarsk_tail(mover);
+                                   std::to_string(int(limit_ms)) + " after " + (hit ? "ponderhit of " : "") +
+                                   go_line + tarsk_tail(mover);
                 break;
             }
             if (!fixed_time) clock_ms[side] += settings.increment_ms - used_ms;
@@ -219,6 +258,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             }
             std::vector<std::string> words = split_words(lines.back());
             move = words.size() > 1 ? words[1] : "";
+            if (settings.ponder && words.size() > 3 && words[2] == "ponder") ponder_reply = words[3];
         }
         bool is_legal = false;
         for (const std::string& candidate : legal) is_legal |= candidate == move;
@@ -234,7 +274,31 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         pending_san = san_of(board.fen, move, legal);
         game.moves.push_back(move);
         if (!game.failure.empty()) break;
+        if (!ponder_reply.empty()) {
+            Player& mover = (side == 0) == tarsk_white ? tarsk : opponent;
+            std::string after = with_moves("position startpos", game.moves);
+            if (!referee.is_legal(after, ponder_reply)) {
+                if (mover.is_tarsk) {
+                    game.failure = "illegal ponder move \"" + ponder_reply + "\" after " + after + tarsk_tail(tarsk);
+                    break;
+                }
+                continue;
+            }
+            // Thinks on the expected reply with the clocks as they now stand.
+            char go_line[160];
+            if (settings.movetime_ms > 0)
+                std::snprintf(go_line, sizeof go_line, "go ponder movetime %d", settings.movetime_ms);
+            else
+                std::snprintf(go_line, sizeof go_line, "go ponder wtime %d btime %d winc %d binc %d",
+                              int(clock_ms[0]), int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
+            mover.process.send(with_moves(after, {ponder_reply}));
+            mover.process.send(go_line);
+            mover.ponder_move = ponder_reply;
+        }
     }
+    for (Player* player : {&tarsk, &opponent})
+        if (!stop_pondering(*player) && player->is_tarsk && game.failure.empty())
+            game.failure = "no bestmove after stop at the end of the game" + tarsk_tail(tarsk);
     if (game.san.size() < game.moves.size()) game.san.push_back(pending_san);
     if (!game.failure.empty() && game.termination.empty()) game.termination = "Tarsk fault";
     if (game.failure.empty()) {

@@ -14,6 +14,9 @@ struct MatchSettings {
     // a bestmove later than movetime_ms + MOVETIME_MARGIN_MS loses on time.
     int movetime_ms = 0;
     int ply_cap = 300;  // adjudicated a draw there, to bound the test's length
+    // Both engines with Ponder on think on the expected reply ("go ponder") in the other's
+    // time; a hit is answered with "ponderhit", a miss with "stop" and a new search.
+    bool ponder = false;
 };
 
 inline constexpr int MOVETIME_MARGIN_MS = 100;
@@ -29,6 +32,8 @@ struct GameRecord {
     std::string failure;  // what Tarsk did wrong; empty when it played cleanly
     double tarsk_lowest_clock_ms = 0;  // after its own moves, increment included (clock mode)
     double tarsk_longest_move_ms = 0;
+    int tarsk_ponderhits = 0;  // ponder mode: Tarsk's predicted replies that came
+    int tarsk_ponder_misses = 0;
 };
 
 GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,

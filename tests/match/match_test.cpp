@@ -22,7 +22,8 @@ const std::vector<std::vector<std::string>> openings = {
 };
 
 // The long run (scripts/long_run.sh) sets these; the defaults keep CTest's run short.
-// TARSK_MATCH_MOVETIME_MS above 0 plays a fixed time per move instead of the clocks.
+// TARSK_MATCH_MOVETIME_MS above 0 plays a fixed time per move instead of the clocks;
+// TARSK_MATCH_PONDER=1 lets both engines ponder.
 int env_or(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
@@ -38,6 +39,7 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     settings.time_ms = env_or("TARSK_MATCH_TIME_MS", settings.time_ms);
     settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
     settings.movetime_ms = env_or("TARSK_MATCH_MOVETIME_MS", settings.movetime_ms);
+    settings.ponder = env_or("TARSK_MATCH_PONDER", 0) != 0;
 
     // Three games at a time: one engine thinks per game, so three cores stay busy.
     std::vector<GameRecord> games(size_t(env_or("TARSK_MATCH_GAMES", int(openings.size()))));
@@ -60,10 +62,13 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         EXPECT_TRUE(game.failure.empty()) << "round " << game.round << ": " << game.failure;
         bool tarsk_won = game.result == (game.tarsk_white ? "1-0" : "0-1");
         tarsk_score += tarsk_won ? 1 : game.result == "1/2-1/2" ? 0.5 : 0;
-        std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms\n",
+        std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms",
                     game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
                     game.termination.c_str(), game.moves.size(), game.tarsk_longest_move_ms,
                     game.tarsk_lowest_clock_ms);
+        if (settings.ponder)
+            std::printf("; ponderhits %d, misses %d", game.tarsk_ponderhits, game.tarsk_ponder_misses);
+        std::printf("\n");
     }
     std::printf("Tarsk scored %.1f of %zu; games in %s\n", tarsk_score, games.size(), path.c_str());
 }

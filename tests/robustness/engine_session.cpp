@@ -169,9 +169,11 @@ bool has_legal_move(const Position& p) {
 }
 
 // `searched`: a valid position and a depth above 0; `judge_moves`: the root has both
-// kings, so legality means something.
-std::string check_go_output(const std::string& out, const Position& root, bool searched, bool judge_moves) {
+// kings, so legality means something; `named_moves`: a searchmoves list, which may leave no move.
+std::string check_go_output(const std::string& out, const Position& root, bool searched, bool judge_moves,
+                            bool named_moves) {
     std::string bestmove;
+    std::string ponder;
     int bestmove_lines = 0;
     size_t start = 0;
     while (start < out.size()) {
@@ -182,6 +184,11 @@ std::string check_go_output(const std::string& out, const Position& root, bool s
         if (line.starts_with("bestmove ")) {
             ++bestmove_lines;
             bestmove = line.substr(9);
+            // "bestmove X ponder Y" with Ponder on
+            if (size_t space = bestmove.find(" ponder "); space != std::string::npos) {
+                ponder = bestmove.substr(space + 8);
+                bestmove.resize(space);
+            }
             continue;
         }
         size_t pv = line.find(" pv ");
@@ -202,8 +209,10 @@ std::string check_go_output(const std::string& out, const Position& root, bool s
         if (bestmove != "a1a1") return "bestmove " + bestmove + " where a1a1 was due";
         return {};
     }
+    if (named_moves && bestmove == "a1a1") return {};
     Position p = root;
     if (!play_legal(p, bestmove)) return "illegal bestmove " + bestmove;
+    if (!ponder.empty() && !play_legal(p, ponder)) return "illegal ponder move " + ponder + " after " + bestmove;
     return {};
 }
 
@@ -276,7 +285,8 @@ std::string handle_one(const std::string& raw, bool slow) {
         read_go_limits(line.c_str(), limits);
         const bool searched = had_position && limits.depth != 0;
         const bool judge = searched && check_position_invariants(before, check_kings) == nullptr;
-        if (std::string f = check_go_output(out, before, searched, judge); !f.empty()) return f;
+        const bool named_moves = line.find("searchmoves") != std::string::npos;
+        if (std::string f = check_go_output(out, before, searched, judge, named_moves); !f.empty()) return f;
         if (had_position) {
             if (const char* f = positions_differ_outside_search_fields(before, live_position))
                 return std::string("go changed the live position: ") + f;

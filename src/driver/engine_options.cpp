@@ -1,0 +1,3 @@
+#include "driver/engine_options.h"
+
+EngineOptions engine_options;

@@ -1,0 +1,12 @@
+// The UCI options beside Hash. Their defaults keep every output line as without them.
+#pragma once
+#include <cstdint>
+
+constexpr uint8_t MAX_MULTI_PV = 16;
+
+struct EngineOptions {
+    uint8_t multi_pv = 1;  // lines reported per iteration, 1 to MAX_MULTI_PV
+    bool ponder = false;   // the bestmove line names the expected reply
+};
+
+extern EngineOptions engine_options;

@@ -1,0 +1,3 @@
+#include "search/root_moves.h"
+
+RootMoves root_moves;
