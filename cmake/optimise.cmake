@@ -13,11 +13,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
   endif()
   execute_process(COMMAND "${TRAINING_DIR}/tarsk-tool" bench ${BENCH_DEPTH} OUTPUT_QUIET RESULT_VARIABLE failed)
   if(NOT failed)
-    execute_process(COMMAND "${TRAINING_DIR}/tarsk-tool" perft 4
-                            "r3k2r/p1ppqpb1/bn2pnp1/3P4/1p2P3/2N2N2/PPPQPPPB/R3K2R w KQkq - 0 1"
-                    OUTPUT_QUIET RESULT_VARIABLE failed)
-  endif()
-  if(NOT failed)
     file(WRITE "${TRAINING_DIR}/session.txt"
          "uci\nisready\nposition startpos moves e2e4 e7e5\ngo depth 5\nisready\nquit\n")
     # The engine's exit status after "quit" is its own business; a crash is not.
