@@ -1,5 +1,5 @@
 # Release builds with GCC are link-time optimised and profile-guided: a copy of the engine built
-# with counters in <build>/profile-training plays a short training run (bench, a perft and a
+# with counters in <build>/profile-training plays a short training run (bench and a short
 # UCI session), and the real build compiles with those counts. Sanitizer, fuzz and cross builds
 # and other compilers keep the plain build.
 #
