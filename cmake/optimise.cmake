@@ -1,7 +1,7 @@
 # Release builds with GCC are link-time optimised and profile-guided: a copy of the engine built
 # with counters in <build>/profile-training plays a short training run (bench and a short
 # UCI session), and the real build compiles with those counts. Sanitizer, fuzz and cross builds
-# and other compilers keep the plain build.
+# and other compilers (GCC before 12 too) keep the plain build.
 #
 # The same file is the training script: cmake -DTRAINING_DIR=... -P optimise.cmake.
 
@@ -28,7 +28,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-option(TARSK_OPTIMISE "Release build: link-time optimisation and a profile from a training run (GCC, native)" ON)
+option(TARSK_OPTIMISE "Release build: link-time optimisation and a profile from a training run (GCC 12+, native)" ON)
 
 set(TARSK_OPTIMISED_TARGETS tarsk_board tarsk_eval tarsk_hash tarsk_engine tarsk tarsk-tool)
 
@@ -44,7 +44,7 @@ if(TARSK_PROFILE_GENERATE)
 endif()
 
 if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
-   AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 11 AND NOT CMAKE_CROSSCOMPILING
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND NOT CMAKE_CROSSCOMPILING
    AND NOT TARSK_SANITIZE AND NOT TARSK_FUZZ)
   include(CheckIPOSupported)
   check_ipo_supported(RESULT ipo_supported OUTPUT ipo_message LANGUAGES CXX)
@@ -56,7 +56,7 @@ if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER
   set(training_dir ${CMAKE_BINARY_DIR}/profile-training)
   set(profile_dir ${CMAKE_BINARY_DIR}/profile)
   set(stamp ${profile_dir}/trained.stamp)
-  # Bench 8 gives nearly the profile of the default depth in a tenth of its time.
+  # Bench 8 runs the code of the default depth in a fifth of its time.
   set(TARSK_TRAINING_DEPTH 8 CACHE STRING "bench depth of the profile training run")
   include(ProcessorCount)
   ProcessorCount(training_jobs)
@@ -69,6 +69,8 @@ if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${training_dir} -G ${CMAKE_GENERATOR}
             -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DTARSK_TESTS=OFF
+            # The same flags, or the counts do not fit the functions they are read into.
+            -DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}
             -DTARSK_PROFILE_GENERATE=${profile_dir}
     # A make of its own: the outer one's job server does not reach through cmake --build.
     COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
