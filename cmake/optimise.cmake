@@ -92,5 +92,7 @@ if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER
     get_target_property(sources ${target} SOURCES)
     set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${stamp})
   endforeach()
+  # Perft stays out: trained, it ran 30% slower; untrained, 5% more instructions than plain.
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/board/perft.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-profile-use -fno-lto)
   message(STATUS "TARSK_OPTIMISE: link-time optimised, profile-guided release build")
 endif()
