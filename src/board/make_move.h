@@ -15,36 +15,37 @@ static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage
 namespace board_detail {
 
 // Squares and types are unsigned so that they index the tables without sign extension.
+// Every member is forced inline: a caller that the profile finds cold must not make them calls.
 template <Colour C>
 struct Board {
     using S = Side<C>;
     Position& p;
-    Bitboard* own() { return p.*S::own_pieces; }
-    Bitboard* theirs() { return p.*S::their_pieces; }
-    uint8_t* own_names() { return p.*S::own_names; }
-    uint8_t* their_names() { return p.*S::their_names; }
+    TARSK_ALWAYS_INLINE Bitboard* own() { return p.*S::own_pieces; }
+    TARSK_ALWAYS_INLINE Bitboard* theirs() { return p.*S::their_pieces; }
+    TARSK_ALWAYS_INLINE uint8_t* own_names() { return p.*S::own_names; }
+    TARSK_ALWAYS_INLINE uint8_t* their_names() { return p.*S::their_names; }
 
-    void shift(unsigned type, unsigned a, unsigned b) {
+    TARSK_ALWAYS_INLINE void shift(unsigned type, unsigned a, unsigned b) {
         const Bitboard ab = square_bit[a] ^ square_bit[b];
         own()[type] ^= ab;
         own_names()[b] = static_cast<uint8_t>(type);
         own_names()[a] = 0;
         p.*S::own_all ^= ab;
     }
-    void remove_theirs(unsigned s) {
+    TARSK_ALWAYS_INLINE void remove_theirs(unsigned s) {
         const unsigned q = their_names()[s];
         theirs()[q] ^= square_bit[s];
         p.*S::their_all ^= square_bit[s];
         p.*S::their_material -= material_value[q];
         their_names()[s] = 0;
     }
-    void restore_theirs(unsigned type, unsigned s) {
+    TARSK_ALWAYS_INLINE void restore_theirs(unsigned type, unsigned s) {
         their_names()[s] = static_cast<uint8_t>(type);
         theirs()[type] ^= square_bit[s];
         p.*S::their_all ^= square_bit[s];
         p.*S::their_material += material_value[type];
     }
-    void promote(unsigned from, unsigned to, unsigned promoted) {
+    TARSK_ALWAYS_INLINE void promote(unsigned from, unsigned to, unsigned promoted) {
         own()[own_names()[from]] ^= square_bit[from];
         own_names()[from] = 0;
         own_names()[to] = static_cast<uint8_t>(promoted);
@@ -52,7 +53,7 @@ struct Board {
         p.*S::own_all ^= square_bit[from] ^ square_bit[to];
         p.*S::own_material += material_value[promoted] - material_value[PAWN];
     }
-    void unpromote(unsigned from, unsigned to) {
+    TARSK_ALWAYS_INLINE void unpromote(unsigned from, unsigned to) {
         const unsigned promoted = own_names()[to];
         p.*S::own_material += material_value[PAWN] - material_value[promoted];
         own()[promoted] ^= square_bit[to];
@@ -62,7 +63,7 @@ struct Board {
         p.*S::own_all ^= square_bit[from] ^ square_bit[to];
     }
     // A king move loses both rights, a rook leaving its corner loses that corner's.
-    void lose_rights(unsigned piece, unsigned from) {
+    TARSK_ALWAYS_INLINE void lose_rights(unsigned piece, unsigned from) {
         if (piece == KING) {
             p.*S::castling_short = 0;
             p.*S::castling_long = 0;
@@ -72,7 +73,7 @@ struct Board {
         }
     }
     // A rook captured on its corner costs the opponent that corner's right.
-    void lose_their_rights(unsigned captured, unsigned to) {
+    TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
         if (captured != ROOK) return;
         if (to == S::their_rook_long) p.*S::their_castling_long = 0;
         if (to == S::their_rook_short) p.*S::their_castling_short = 0;

@@ -120,6 +120,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             const uint8_t passant_y = position.taking_passage_y;
             if (passant_yes) position.hash_key ^= zobrist_taking_passage ^ uint64_t(passant_x ^ passant_y);
             position.hash_key ^= zobrist_side;
+            Transposition_table::prefetch_hash(position.hash_key);
             position.taking_passage_yes = 0;
             position.taking_passage_x = 0;
             position.taking_passage_y = 0;
@@ -163,13 +164,15 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         ++search_nodes;
         watch_node_limit();
 
+        // The child's key first, so that its table slot loads while the check test runs.
+        update_hash_key(position, C, 0, &m, undo_stack[ply]);
+        Transposition_table::prefetch_hash(position.hash_key);
+        key_stack[ply + 1] = position.hash_key;
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = S::their_king_attacked(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
         if (pv_node) current_line[ply] = m;
-        update_hash_key(position, C, 0, &m, undo_stack[ply]);
-        key_stack[ply + 1] = position.hash_key;
 
         const uint8_t child_ply = uint8_t(ply + 1);
         const int32_t null_low = reach_low<them>(own);
