@@ -16,32 +16,33 @@ static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage
 namespace board_detail {
 
 // Squares and types are unsigned so that they index the tables without sign extension.
+// Every member is forced inline: a caller that the profile finds cold must not make them calls.
 template <Colour C>
 struct Board {
     static constexpr Colour them = Side<C>::them;
     Position& p;
 
-    void shift(unsigned type, unsigned a, unsigned b) {
+    TARSK_ALWAYS_INLINE void shift(unsigned type, unsigned a, unsigned b) {
         const Bitboard ab = square_bit[a] ^ square_bit[b];
         pieces<C>(p)[type] ^= ab;
         names<C>(p)[b] = static_cast<uint8_t>(type);
         names<C>(p)[a] = 0;
         occupancy<C>(p) ^= ab;
     }
-    void remove_theirs(unsigned s) {
+    TARSK_ALWAYS_INLINE void remove_theirs(unsigned s) {
         const unsigned q = names<them>(p)[s];
         pieces<them>(p)[q] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
         material<them>(p) -= material_value[q];
         names<them>(p)[s] = 0;
     }
-    void restore_theirs(unsigned type, unsigned s) {
+    TARSK_ALWAYS_INLINE void restore_theirs(unsigned type, unsigned s) {
         names<them>(p)[s] = static_cast<uint8_t>(type);
         pieces<them>(p)[type] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
         material<them>(p) += material_value[type];
     }
-    void promote(unsigned from, unsigned to, unsigned promoted) {
+    TARSK_ALWAYS_INLINE void promote(unsigned from, unsigned to, unsigned promoted) {
         pieces<C>(p)[names<C>(p)[from]] ^= square_bit[from];
         names<C>(p)[from] = 0;
         names<C>(p)[to] = static_cast<uint8_t>(promoted);
@@ -49,7 +50,7 @@ struct Board {
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
         material<C>(p) += material_value[promoted] - material_value[PAWN];
     }
-    void unpromote(unsigned from, unsigned to) {
+    TARSK_ALWAYS_INLINE void unpromote(unsigned from, unsigned to) {
         const unsigned promoted = names<C>(p)[to];
         material<C>(p) += material_value[PAWN] - material_value[promoted];
         pieces<C>(p)[promoted] ^= square_bit[to];
@@ -59,7 +60,7 @@ struct Board {
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
     }
     // A king move loses both rights, a rook leaving its corner loses that corner's.
-    void lose_rights(unsigned piece, unsigned from) {
+    TARSK_ALWAYS_INLINE void lose_rights(unsigned piece, unsigned from) {
         if (piece == KING) {
             castling_short<C>(p) = 0;
             castling_long<C>(p) = 0;
@@ -69,7 +70,7 @@ struct Board {
         }
     }
     // A rook captured on its corner costs the opponent that corner's right.
-    void lose_their_rights(unsigned captured, unsigned to) {
+    TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
         if (captured != ROOK) return;
         if (to == Side<C>::their_rook_long) castling_long<them>(p) = 0;
         if (to == Side<C>::their_rook_short) castling_short<them>(p) = 0;

@@ -20,9 +20,18 @@ uint64_t count(Position& p, int depth, uint8_t ply) {
     MoveList list;
     generate_moves<C>(list, p);
     uint64_t leaves = 0;
+    if (depth == 1) {
+        // The last ply on its own: a loop of make, test and unmake with nothing else in it.
+        for (uint8_t i = 0; i < list.move_count; ++i) {
+            make_move<C>(p, list.move, i, ply);
+            leaves += king_attacked<C>(p) ? 0 : 1;
+            unmake_move<C>(p, list.move, i, ply);
+        }
+        return leaves;
+    }
     for (uint8_t i = 0; i < list.move_count; ++i) {
         make_move<C>(p, list.move, i, ply);
-        if (!king_attacked<C>(p)) leaves += depth > 1 ? count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1)) : 1;
+        if (!king_attacked<C>(p)) leaves += count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1));
         unmake_move<C>(p, list.move, i, ply);
     }
     return leaves;

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "board/attacks.h"
+#include "board/side.h"
+#include "eval/eval_cache.h"
 
 namespace {
 
@@ -221,14 +223,22 @@ int king_terms(const Position& position, int king_square, bool middlegame) {
     return score;
 }
 
+// 0 endgame, 1 kingside, 2 queenside, 3 centre: the pawn table that the king's square selects.
 template <Colour C>
-const Table& pawn_table(int king_square, bool middlegame) {
+int pawn_table_choice(int king_square, bool middlegame) {
+    if (!middlegame) return 0;
+    const int home = king_square ^ EvalSide<C>::mirror;
+    if (home >= 5 && home <= 7) return 1;
+    if (home <= 2) return 2;
+    return 3;
+}
+
+template <Colour C>
+const Table& pawn_table(int choice) {
     using S = EvalSide<C>;
-    if (!middlegame) return S::pawn_endgame;
-    const int home = king_square ^ S::mirror;
-    if (home >= 5 && home <= 7) return S::pawn_kingside;
-    if (home <= 2) return S::pawn_queenside;
-    return S::pawn_centre;
+    static constexpr const Table* tables[4] = {&S::pawn_endgame, &S::pawn_kingside, &S::pawn_queenside,
+                                               &S::pawn_centre};
+    return *tables[choice];
 }
 
 template <Colour C>
@@ -262,52 +272,129 @@ int pawn_terms(const Position& position, const Table& table) {
 }
 
 template <PieceType T>
-Bitboard piece_reach(int s, Bitboard occupancy) {
+TARSK_ALWAYS_INLINE Bitboard piece_reach(int s, Bitboard occupancy) {
     if constexpr (T == QUEEN) return rook_attacks(s, occupancy) | bishop_attacks(s, occupancy);
     if constexpr (T == ROOK) return rook_attacks(s, occupancy);
     if constexpr (T == BISHOP) return bishop_attacks(s, occupancy);
     if constexpr (T == KNIGHT) return knight_attack[s];
 }
 
-template <Colour C, PieceType T>
-int piece_kind_terms(const Position& position, const Table& table, PieceWeights weights, Bitboard enemy_king_zone) {
+// The mobility count by the processor's instruction where it has one: the sum is the same.
+enum class Counting { portable, instruction };
+
+template <Counting K>
+TARSK_ALWAYS_INLINE int count_squares(Bitboard b) {
+    if constexpr (K == Counting::instruction)
+        return __builtin_popcountll(b);
+    else
+        return pop_count(b);
+}
+
+template <Colour C, PieceType T, Counting K>
+TARSK_ALWAYS_INLINE int piece_kind_terms(const Position& position, const Table& table, PieceWeights weights,
+                                         Bitboard enemy_king_zone) {
     using S = EvalSide<C>;
     const Bitboard not_own = ~(position.*S::own_all);
     int score = 0;
     for (Bitboard b = (position.*S::own_pieces)[T]; b != 0; b &= b - 1) {
         const int s = bit_scan_forward(b);
         const Bitboard reach = piece_reach<T>(s, position.all_piece) & not_own;
-        score += table[s] + weights.mobility * pop_count(reach);
+        score += table[s] + weights.mobility * count_squares<K>(reach);
         if (reach & enemy_king_zone) score += weights.king_neighbourhood;
     }
     return score;
 }
 
-template <Colour C>
-int piece_terms(const Position& position, int enemy_king_square) {
+template <Colour C, Counting K>
+TARSK_ALWAYS_INLINE int piece_terms(const Position& position, int enemy_king_square) {
     using S = EvalSide<C>;
     const Bitboard zone = king_attack[enemy_king_square];
-    return piece_kind_terms<C, QUEEN>(position, S::queen, queen_weights, zone) +
-           piece_kind_terms<C, ROOK>(position, S::rook, rook_weights, zone) +
-           piece_kind_terms<C, BISHOP>(position, S::bishop, bishop_weights, zone) +
-           piece_kind_terms<C, KNIGHT>(position, S::knight, knight_weights, zone);
+    return piece_kind_terms<C, QUEEN, K>(position, S::queen, queen_weights, zone) +
+           piece_kind_terms<C, ROOK, K>(position, S::rook, rook_weights, zone) +
+           piece_kind_terms<C, BISHOP, K>(position, S::bishop, bishop_weights, zone) +
+           piece_kind_terms<C, KNIGHT, K>(position, S::knight, knight_weights, zone);
 }
+
+template <Counting K>
+TARSK_ALWAYS_INLINE int both_piece_terms(const Position& position, int white_king_square, int black_king_square) {
+    return piece_terms<WHITE, K>(position, black_king_square) - piece_terms<BLACK, K>(position, white_king_square);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Every x86-64 processor of the last fifteen years counts bits in one instruction, but the
+// baseline target may not use it: this copy does, chosen once at start-up.
+__attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& position, int white_king_square,
+                                                               int black_king_square) {
+    return both_piece_terms<Counting::instruction>(position, white_king_square, black_king_square);
+}
+const bool has_popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+}();
+#endif
 
 }  // namespace
 
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
-    accumulator += piece_terms<WHITE>(position, black_king_square) - piece_terms<BLACK>(position, white_king_square);
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_popcnt) {
+        accumulator += both_piece_terms_popcnt(position, white_king_square, black_king_square);
+        return;
+    }
+#endif
+    accumulator += both_piece_terms<Counting::portable>(position, white_king_square, black_king_square);
 }
 
-int Position::eval() const {
-    const bool middlegame = value_white_material > phase_limit && value_black_material > phase_limit;
+namespace {
+
+int pawn_structure(const Position& p, int white_choice, int black_choice) {
+    return pawn_terms<WHITE>(p, pawn_table<WHITE>(white_choice)) -
+           pawn_terms<BLACK>(p, pawn_table<BLACK>(black_choice));
+}
+
+// The pawn terms depend on the pawns and the two tables chosen, nothing else.
+int cached_pawn_structure(const Position& p, int white_choice, int black_choice) {
+    const Bitboard white_pawns = p.white_piece[PAWN], black_pawns = p.black_piece[PAWN];
+    const auto tables = static_cast<uint8_t>(4 * white_choice + black_choice);
+    PawnCacheEntry& entry = pawn_cache[pawn_cache_index(white_pawns, black_pawns)];
+    if (entry.white_pawns == white_pawns && entry.black_pawns == black_pawns && entry.tables == tables)
+        return entry.score;
+    const int score = pawn_structure(p, white_choice, black_choice);
+    entry = {white_pawns, black_pawns, score, tables};
+    return score;
+}
+
+bool in_middlegame(const Position& p) {
+    return p.value_white_material > phase_limit && p.value_black_material > phase_limit;
+}
+
+template <bool UsePawnCache>
+int evaluate(const Position& p, bool middlegame) {
     // A missing king scans as square 0.
-    const int white_king_square = bit_scan_forward(white_piece[KING]);
-    const int black_king_square = bit_scan_forward(black_piece[KING]);
-    int accumulator = king_terms<WHITE>(*this, white_king_square, middlegame) -
-                      king_terms<BLACK>(*this, black_king_square, middlegame);
-    accumulator += pawn_terms<WHITE>(*this, pawn_table<WHITE>(white_king_square, middlegame)) -
-                   pawn_terms<BLACK>(*this, pawn_table<BLACK>(black_king_square, middlegame));
-    eval_pieces(*this, white_king_square, black_king_square, accumulator);
+    const int white_king_square = bit_scan_forward(p.white_piece[KING]);
+    const int black_king_square = bit_scan_forward(p.black_piece[KING]);
+    int accumulator = king_terms<WHITE>(p, white_king_square, middlegame) -
+                      king_terms<BLACK>(p, black_king_square, middlegame);
+    const int white_choice = pawn_table_choice<WHITE>(white_king_square, middlegame);
+    const int black_choice = pawn_table_choice<BLACK>(black_king_square, middlegame);
+    if constexpr (UsePawnCache)
+        accumulator += cached_pawn_structure(p, white_choice, black_choice);
+    else
+        accumulator += pawn_structure(p, white_choice, black_choice);
+    eval_pieces(p, white_king_square, black_king_square, accumulator);
     return accumulator / 32;  // truncates toward zero, as the units require
 }
+
+}  // namespace
+
+int Position::eval() const {
+    const bool middlegame = in_middlegame(*this);
+    const BoardPrint print = board_print(*this);
+    EvalCacheEntry& entry = eval_cache[eval_cache_index(print)];
+    if (entry.board == print && entry.middlegame == uint8_t(middlegame)) return entry.value;
+    const int value = evaluate<true>(*this, middlegame);
+    entry = {print, value, uint8_t(middlegame)};
+    return value;
+}
+
+int eval_uncached(const Position& position) { return evaluate<false>(position, in_middlegame(position)); }

@@ -96,6 +96,11 @@ inline void save_hash(uint8_t index, uint64_t key, const Move* moves, int32_t sc
     store_score(entry, check, score, bound, remaining);
 }
 
+// Starts loading the slot of `key` early: a probe mostly misses the processor's caches.
+inline void prefetch_hash(uint64_t key) {
+    if (p_hash_moves != nullptr) __builtin_prefetch(&p_hash_moves[hash_slot(key)]);
+}
+
 inline Move look_hash_move(uint64_t key) {
     if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_move  p_hash_moves == NULL ");
     const hash_entry& entry = p_hash_moves[hash_slot(key)];

@@ -111,6 +111,7 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         if (remaining - 1 > 3 && last_kind != kind_capture && !in_check && !no_null) {
             NullMoveUndo undo;
             make_null_move(position, undo);
+            Transposition_table::prefetch_hash(position.hash_key);
             // The child's repetition test must see this position's own key.
             key_stack[ply + 1] = position.hash_key;
 
@@ -149,15 +150,19 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         ++search_nodes;
         watch_node_limit();
 
+        // Step 10.5 comes first: the child's key, so that its table slot loads while the check
+        // test runs.
+        update_hash_key(position, C, 0, &m, undo_stack[ply]);
+        Transposition_table::prefetch_hash(position.hash_key);
+        key_stack[ply + 1] = position.hash_key;
+
         // Step 10.3. Check extension; it stops at the last ply the tables hold.
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
 
-        // Steps 10.4 and 10.5. The path and the child's key.
+        // Step 10.4. The path, for the best line.
         if (pv_node) current_line[ply] = m;
-        update_hash_key(position, C, 0, &m, undo_stack[ply]);
-        key_stack[ply + 1] = position.hash_key;
 
         // Step 10.6. Child search: the first move with this node's window, the others with a
         // null window, quiet late moves reduced first, and a PV re-search of what beats `own`.

@@ -2,9 +2,11 @@
 // illegal move, crash, missing or late bestmove, or consistency message fails the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "match_harness.h"
@@ -23,33 +25,71 @@ const std::vector<std::vector<std::string>> openings = {
 
 // The long run (scripts/long_run.sh) sets these; the defaults keep CTest's run short.
 // TARSK_MATCH_MOVETIME_MS above 0 plays a fixed time per move instead of the clocks;
-// TARSK_MATCH_PONDER=1 lets both engines ponder.
+// TARSK_MATCH_PONDER=1 lets both engines ponder; TARSK_MATCH_OPENINGS names a book of
+// openings, TARSK_MATCH_OPPONENT another engine, TARSK_MATCH_OPPONENT_OPTIONS its options.
 int env_or(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
+}
+std::string env_text(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+// A strength match wants many openings: one line of coordinate moves each.
+std::vector<std::vector<std::string>> read_openings(const std::string& path) {
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(split_words(line));
+    return lines;
 }
 
 TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     if (!StockfishOracle::installed()) GTEST_SKIP() << "no Stockfish at " << STOCKFISH_PATH;
     MatchSettings settings;
-    settings.tarsk_path = TARSK_ENGINE_PATH;
-    settings.opponent_path = STOCKFISH_PATH;
-    settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16",
-                                 "setoption name Skill Level value 2"};
+    // Another build of Tarsk (or any UCI engine) may take Stockfish's seat, for a strength match.
+    settings.tarsk_path = env_text("TARSK_MATCH_ENGINE", TARSK_ENGINE_PATH);
+    settings.opponent_path = env_text("TARSK_MATCH_OPPONENT", STOCKFISH_PATH);
+    if (settings.opponent_path == STOCKFISH_PATH)
+        settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16",
+                                     "setoption name Skill Level value 2"};
+    // "name UCI_LimitStrength value true;name UCI_Elo value 1600": the opponent's options instead.
+    const std::string options = env_text("TARSK_MATCH_OPPONENT_OPTIONS", "");
+    if (!options.empty()) {
+        settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16"};
+        for (size_t start = 0; start < options.size();) {
+            size_t end = std::min(options.find(';', start), options.size());
+            if (end > start) settings.opponent_options.push_back("setoption " + options.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     settings.time_ms = env_or("TARSK_MATCH_TIME_MS", settings.time_ms);
     settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
     settings.movetime_ms = env_or("TARSK_MATCH_MOVETIME_MS", settings.movetime_ms);
     settings.ponder = env_or("TARSK_MATCH_PONDER", 0) != 0;
+    const std::string openings_file = env_text("TARSK_MATCH_OPENINGS", "");
+    const auto book = openings_file.empty() ? openings : read_openings(openings_file);
+    ASSERT_FALSE(book.empty()) << "no openings in " << openings_file;
 
     // Three games at a time: one engine thinks per game, so three cores stay busy.
-    std::vector<GameRecord> games(size_t(env_or("TARSK_MATCH_GAMES", int(openings.size()))));
+    // A book of its own plays each opening twice, with colours reversed.
+    std::vector<GameRecord> games(size_t(env_or("TARSK_MATCH_GAMES", int(book.size()))));
     std::atomic<size_t> next{0};
+    std::mutex progress;  // a long match shows each result as it comes
     std::vector<std::thread> workers;
     for (int w = 0; w < env_or("TARSK_MATCH_PARALLEL", 3); ++w)
         workers.emplace_back([&] {
-            for (size_t i = next++; i < games.size(); i = next++)
-                games[i] = play_game(settings, int(i + 1), openings[i % openings.size()],
-                                     (i + i / openings.size()) % 2 == 0);
+            for (size_t i = next++; i < games.size(); i = next++) {
+                games[i] = openings_file.empty()
+                               ? play_game(settings, int(i + 1), book[i % book.size()],
+                                           (i + i / book.size()) % 2 == 0)
+                               : play_game(settings, int(i + 1), book[(i / 2) % book.size()], i % 2 == 0);
+                const std::lock_guard<std::mutex> lock(progress);
+                std::printf("game %zu: %s %s\n", i + 1, games[i].tarsk_white ? "Tarsk-opponent" : "opponent-Tarsk",
+                            games[i].result.c_str());
+                std::fflush(stdout);
+            }
         });
     for (std::thread& worker : workers) worker.join();
 
@@ -57,11 +97,16 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     std::string path = pgn_path && *pgn_path ? pgn_path : std::string(TARSK_BUILD_DIR) + "/match_games.pgn";
     std::ofstream pgn(path);
     double tarsk_score = 0;
+    int wins = 0, draws = 0, losses = 0;
     for (const GameRecord& game : games) {
         pgn << game_pgn(game);
         EXPECT_TRUE(game.failure.empty()) << "round " << game.round << ": " << game.failure;
         bool tarsk_won = game.result == (game.tarsk_white ? "1-0" : "0-1");
+        bool tarsk_lost = game.result == (game.tarsk_white ? "0-1" : "1-0");
         tarsk_score += tarsk_won ? 1 : game.result == "1/2-1/2" ? 0.5 : 0;
+        wins += tarsk_won;
+        losses += tarsk_lost;
+        draws += game.result == "1/2-1/2";
         std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms",
                     game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
                     game.termination.c_str(), game.moves.size(), game.tarsk_longest_move_ms,
@@ -70,7 +115,8 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
             std::printf("; ponderhits %d, misses %d", game.tarsk_ponderhits, game.tarsk_ponder_misses);
         std::printf("\n");
     }
-    std::printf("Tarsk scored %.1f of %zu; games in %s\n", tarsk_score, games.size(), path.c_str());
+    std::printf("Tarsk scored %.1f of %zu (+%d =%d -%d); games in %s\n", tarsk_score, games.size(), wins, draws,
+                losses, path.c_str());
 }
 
 // The PGN writer's notation, so a replayed failure reads right.
