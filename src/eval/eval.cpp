@@ -163,47 +163,24 @@ constexpr PieceWeights rook_weights{84, 665};
 constexpr PieceWeights bishop_weights{149, 418};
 constexpr PieceWeights knight_weights{14, 941};
 
+// The board's colour traits and the evaluation's own: colour C's tables, and the XOR that turns
+// one of its squares into White's view of it (a1 <-> a8 for Black).
 template <Colour C>
-struct EvalSide;
-
-template <>
-struct EvalSide<WHITE> {
-    static constexpr int mirror = 0;  // XOR turning a square into White's view of it
-    static constexpr Bitboard Position::*own_all = &Position::all_white_piece;
-    static constexpr Bitboard (Position::*own_pieces)[7] = &Position::white_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::black_piece;
-    static constexpr const Table& king_middlegame = pst_king_middlegame_white;
-    static constexpr const Table& king_endgame = pst_king_endgame_white;
-    static constexpr const Table& pawn_kingside = pst_pawn_kingside_white;
-    static constexpr const Table& pawn_queenside = pst_pawn_queenside_white;
-    static constexpr const Table& pawn_centre = pst_pawn_centre_white;
-    static constexpr const Table& pawn_endgame = pst_pawn_endgame_white;
-    static constexpr const Table& passed_pawn = pst_passed_pawn_white;
-    static constexpr const Table& queen = pst_queen_white;
-    static constexpr const Table& rook = pst_rook_white;
-    static constexpr const Table& bishop = pst_bishop_white;
-    static constexpr const Table& knight = pst_knight_white;
-    static constexpr const std::array<Bitboard, 64>& span = pawn_span_white;
-};
-
-template <>
-struct EvalSide<BLACK> {
-    static constexpr int mirror = 56;
-    static constexpr Bitboard Position::*own_all = &Position::all_black_piece;
-    static constexpr Bitboard (Position::*own_pieces)[7] = &Position::black_piece;
-    static constexpr Bitboard (Position::*their_pieces)[7] = &Position::white_piece;
-    static constexpr const Table& king_middlegame = pst_king_middlegame_black;
-    static constexpr const Table& king_endgame = pst_king_endgame_black;
-    static constexpr const Table& pawn_kingside = pst_pawn_kingside_black;
-    static constexpr const Table& pawn_queenside = pst_pawn_queenside_black;
-    static constexpr const Table& pawn_centre = pst_pawn_centre_black;
-    static constexpr const Table& pawn_endgame = pst_pawn_endgame_black;
-    static constexpr const Table& passed_pawn = pst_passed_pawn_black;
-    static constexpr const Table& queen = pst_queen_black;
-    static constexpr const Table& rook = pst_rook_black;
-    static constexpr const Table& bishop = pst_bishop_black;
-    static constexpr const Table& knight = pst_knight_black;
-    static constexpr const std::array<Bitboard, 64>& span = pawn_span_black;
+struct EvalSide : Side<C> {
+    static constexpr int mirror = Side<C>::back_rank;
+    static constexpr const Table& king_middlegame =
+        C == WHITE ? pst_king_middlegame_white : pst_king_middlegame_black;
+    static constexpr const Table& king_endgame = C == WHITE ? pst_king_endgame_white : pst_king_endgame_black;
+    static constexpr const Table& pawn_kingside = C == WHITE ? pst_pawn_kingside_white : pst_pawn_kingside_black;
+    static constexpr const Table& pawn_queenside = C == WHITE ? pst_pawn_queenside_white : pst_pawn_queenside_black;
+    static constexpr const Table& pawn_centre = C == WHITE ? pst_pawn_centre_white : pst_pawn_centre_black;
+    static constexpr const Table& pawn_endgame = C == WHITE ? pst_pawn_endgame_white : pst_pawn_endgame_black;
+    static constexpr const Table& passed_pawn = C == WHITE ? pst_passed_pawn_white : pst_passed_pawn_black;
+    static constexpr const Table& queen = C == WHITE ? pst_queen_white : pst_queen_black;
+    static constexpr const Table& rook = C == WHITE ? pst_rook_white : pst_rook_black;
+    static constexpr const Table& bishop = C == WHITE ? pst_bishop_white : pst_bishop_black;
+    static constexpr const Table& knight = C == WHITE ? pst_knight_white : pst_knight_black;
+    static constexpr const std::array<Bitboard, 64>& span = C == WHITE ? pawn_span_white : pawn_span_black;
 };
 
 // Each side's terms below are in its own favour; eval takes White's minus Black's.
@@ -211,10 +188,10 @@ struct EvalSide<BLACK> {
 template <Colour C>
 int king_terms(const Position& position, int king_square, bool middlegame) {
     using S = EvalSide<C>;
-    if ((position.*S::own_pieces)[KING] == 0) return 0;
+    if (pieces<C>(position, KING) == 0) return 0;
     if (!middlegame) return S::king_endgame[king_square];
     int score = S::king_middlegame[king_square];
-    const Bitboard rooks = (position.*S::own_pieces)[ROOK];
+    const Bitboard rooks = pieces<C>(position, ROOK);
     const int home = king_square ^ S::mirror;  // king square as if on White's back rank
     const Bitboard short_corner = (square_bit[6] | square_bit[7]) << S::mirror;
     const Bitboard long_corner = (square_bit[0] | square_bit[1]) << S::mirror;
@@ -244,8 +221,8 @@ const Table& pawn_table(int choice) {
 template <Colour C>
 int pawn_terms(const Position& position, const Table& table) {
     using S = EvalSide<C>;
-    const Bitboard pawns = (position.*S::own_pieces)[PAWN];
-    const Bitboard blockers = (position.*S::their_pieces)[PAWN];
+    const Bitboard pawns = pieces<C>(position, PAWN);
+    const Bitboard blockers = pieces<S::them>(position, PAWN);
     int score = 0;
     for (Bitboard b = pawns; b != 0; b &= b - 1) {
         const int s = bit_scan_forward(b);
@@ -293,10 +270,9 @@ TARSK_ALWAYS_INLINE int count_squares(Bitboard b) {
 template <Colour C, PieceType T, Counting K>
 TARSK_ALWAYS_INLINE int piece_kind_terms(const Position& position, const Table& table, PieceWeights weights,
                                          Bitboard enemy_king_zone) {
-    using S = EvalSide<C>;
-    const Bitboard not_own = ~(position.*S::own_all);
+    const Bitboard not_own = ~occupancy<C>(position);
     int score = 0;
-    for (Bitboard b = (position.*S::own_pieces)[T]; b != 0; b &= b - 1) {
+    for (Bitboard b = pieces<C>(position, T); b != 0; b &= b - 1) {
         const int s = bit_scan_forward(b);
         const Bitboard reach = piece_reach<T>(s, position.all_piece) & not_own;
         score += table[s] + weights.mobility * count_squares<K>(reach);
