@@ -18,14 +18,8 @@ namespace {
 
 // Material as the go command counts it: the FEN reader leaves it 0, make keeps it up to date.
 bool set_up(Position& p, const std::string& fen) {
-    if (!parse_fen(p, ("position fen " + fen).c_str())) return false;
-    int white = 0, black = 0;
-    for (int type = PAWN; type <= QUEEN; ++type) {
-        white += material_value[type] * pop_count(p.white_piece[type]);
-        black += material_value[type] * pop_count(p.black_piece[type]);
-    }
-    p.value_white_material = uint16_t(white);
-    p.value_black_material = uint16_t(black);
+    if (!set_up_fen(p, fen.c_str())) return false;
+    count_material(p);
     return true;
 }
 
