@@ -44,7 +44,8 @@ void generate_captures(MoveList& list, const Position& p) {
             const int file = f & 7;
             // The target is one step forward and one file aside, on the board.
             const bool reachable = (t == f + S::forward + 1 && file != 7) || (t == f + S::forward - 1 && file != 0);
-            if (reachable) append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
+            if (reachable)
+                append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
         }
     }
 

@@ -19,6 +19,8 @@ enum MoveKind : int32_t {
     kind_capture_promotion = 20,  // + promoted piece type: 22..25
 };
 
+// A promotion kind is its family (kind_promotion or kind_capture_promotion) plus the new piece type.
+constexpr int promotion_kind(MoveKind family, PieceType type) { return int(family) + int(type); }
 constexpr int promoted_type(int kind) { return kind % 10; }  // of a promotion kind
 constexpr bool is_promotion(int kind) {
     const int family = kind - promoted_type(kind);

@@ -32,7 +32,8 @@ void generate_quiet(MoveList& list, const Position& p) {
         }
         const int home = S::king_home;  // e1 or e8
         // b, c, d empty; c, d, e not attacked.
-        if (castling_long<C>(p) == 1 && !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
+        if (castling_long<C>(p) == 1 &&
+            !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
             !attacked_by<them>(home - 2, p) && !attacked_by<them>(home - 1, p) && !attacked_by<them>(home, p))
             append(pack_move(0, kind_castling_long, k, home - 2, KING), SPECIAL_MOVE_KEY);
         // f, g empty; e, f, g not attacked.

@@ -45,6 +45,10 @@ TEST(Generators, StartPositionOrder) {
 }
 
 TEST(Generators, MoveWordsAndSortKeys) {
+    constexpr int to_queen = promotion_kind(kind_promotion, QUEEN), to_knight = promotion_kind(kind_promotion, KNIGHT);
+    constexpr int taking_to_queen = promotion_kind(kind_capture_promotion, QUEEN);
+    constexpr int taking_to_knight = promotion_kind(kind_capture_promotion, KNIGHT);
+    constexpr int32_t special = SPECIAL_MOVE_KEY;
     struct Case {
         const char* fen;
         int index;
@@ -52,14 +56,14 @@ TEST(Generators, MoveWordsAndSortKeys) {
         int32_t key;
     } cases[] = {
         // a7-a8 promotions queen, rook, bishop, knight, then a7xb8 the same way.
-        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, pack_move(0, 15, 48, 56, PAWN), 110000},
-        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 3, pack_move(0, 12, 48, 56, PAWN), 110000},
-        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 4, pack_move(ROOK, 25, 48, 57, PAWN), 110000},
-        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 7, pack_move(ROOK, 22, 48, 57, PAWN), 110000},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 0, pack_move(0, to_queen, 48, 56, PAWN), special},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 3, pack_move(0, to_knight, 48, 56, PAWN), special},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 4, pack_move(ROOK, taking_to_queen, 48, 57, PAWN), special},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 7, pack_move(ROOK, taking_to_knight, 48, 57, PAWN), special},
         {"4k3/8/8/3q4/5N2/8/8/4K3 w - - 0 1", 0, pack_move(QUEEN, kind_capture, 29, 35, KNIGHT), 48},
         {"4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1", 0, pack_move(QUEEN, kind_capture, 28, 35, PAWN), 49},
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 5, pack_move(0, kind_castling_short, 4, 6, KING), 110000},
-        {"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", 5, pack_move(0, kind_castling_long, 60, 58, KING), 110000},
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 5, pack_move(0, kind_castling_short, 4, 6, KING), special},
+        {"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", 5, pack_move(0, kind_castling_long, 60, 58, KING), special},
         {"4k3/8/8/8/8/8/5q2/4K3 w - - 0 1", 0, pack_move(QUEEN, kind_capture, 4, 13, KING), 44},
         {"4k3/8/8/8/8/8/8/4RK2 w - - 0 1", 0, pack_move(KING, kind_capture, 4, 60, ROOK), 56},
     };
@@ -76,7 +80,7 @@ TEST(Generators, EnPassantFollowsEachPawnsOwnCaptures) {
     ASSERT_EQ(list.capture_count, 2);
     EXPECT_EQ(list.move[0], pack_move(PAWN, kind_taking_passage, 34, 43, PAWN));  // c5xd6 first
     EXPECT_EQ(list.move[1], pack_move(PAWN, kind_taking_passage, 36, 43, PAWN));
-    EXPECT_EQ(list.sort_key[1], 110000);
+    EXPECT_EQ(list.sort_key[1], SPECIAL_MOVE_KEY);
     const MoveList black = generate_all(position_from_fen("4k3/8/8/8/pP6/8/8/4K3 b - b3 0 1"));
     ASSERT_EQ(black.capture_count, 1);
     EXPECT_EQ(black.move[0], pack_move(PAWN, kind_taking_passage, 24, 17, PAWN));

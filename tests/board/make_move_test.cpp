@@ -102,7 +102,7 @@ TEST(MakeMove, FieldsAfterTheMove) {
     EXPECT_EQ(p.castling_k, 1);
 
     p = position_from_fen("1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    play(p, 48, 57, 25);
+    play(p, 48, 57, promotion_kind(kind_capture_promotion, QUEEN));
     EXPECT_EQ(p.value_white_material, 1168);
     EXPECT_EQ(p.value_black_material, static_cast<uint16_t>(-423));
     EXPECT_EQ(p.white_name_from_coord[57], QUEEN);

@@ -54,7 +54,8 @@ TEST_F(PositionCommand, EveryLineWithoutFenSetsUpTheStartPosition) {
         EXPECT_EQ(white_on(4), KING);
         EXPECT_EQ(black_on(59), QUEEN);
         EXPECT_EQ(live_position.colour_move, WHITE);
-        EXPECT_EQ(live_position.castling_K + live_position.castling_Q + live_position.castling_k + live_position.castling_q, 4);
+        const Position& p = live_position;
+        EXPECT_EQ(p.castling_K + p.castling_Q + p.castling_k + p.castling_q, 4);
         EXPECT_EQ(live_position.taking_passage_yes, 0);
         EXPECT_EQ(game_key_count, 0);
         EXPECT_NE(live_position.hash_key, 0u);
@@ -156,7 +157,8 @@ TEST_F(PositionCommand, CastlingIsGivenAsTheKingMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(run(std::string("position fen r3k2r/8/8/8/8/8/8/R3K2R ") + c.side + " KQkq - 0 1 moves " + c.move), "");
-        const uint8_t* names = c.side[0] == 'w' ? live_position.white_name_from_coord : live_position.black_name_from_coord;
+        const uint8_t* names =
+            c.side[0] == 'w' ? live_position.white_name_from_coord : live_position.black_name_from_coord;
         EXPECT_EQ(names[c.king], KING);
         EXPECT_EQ(names[c.rook], ROOK);
         if (c.side[0] == 'w') EXPECT_EQ(live_position.castling_K + live_position.castling_Q, 0);

@@ -15,11 +15,11 @@ const MoveTextCase move_text_cases[] = {
     {pack_move(0, kind_castling_short, 4, 6, KING), "e1g1"},
     {pack_move(0, kind_castling_long, 60, 58, KING), "e8c8"},
     {pack_move(0, kind_taking_passage, 36, 43, PAWN), "e5d6"},
-    {pack_move(0, 15, 52, 60, PAWN), "e7e8q"},
-    {pack_move(0, 12, 15, 7, PAWN), "h2h1n"},
-    {pack_move(ROOK, 22, 9, 0, PAWN), "b2a1n"},
-    {pack_move(KNIGHT, 23, 48, 57, PAWN), "a7b8b"},
-    {pack_move(QUEEN, 24, 54, 63, PAWN), "g7h8r"},
+    {pack_move(0, promotion_kind(kind_promotion, QUEEN), 52, 60, PAWN), "e7e8q"},
+    {pack_move(0, promotion_kind(kind_promotion, KNIGHT), 15, 7, PAWN), "h2h1n"},
+    {pack_move(ROOK, promotion_kind(kind_capture_promotion, KNIGHT), 9, 0, PAWN), "b2a1n"},
+    {pack_move(KNIGHT, promotion_kind(kind_capture_promotion, BISHOP), 48, 57, PAWN), "a7b8b"},
+    {pack_move(QUEEN, promotion_kind(kind_capture_promotion, ROOK), 54, 63, PAWN), "g7h8r"},
     {pack_move(QUEEN, kind_capture, 63, 0, QUEEN), "h8a1"},
 };
 
@@ -34,7 +34,7 @@ TEST(MoveText, CoordinateNotation) {
 TEST(MoveText, CurrentMoveLineHasNoPromotionLetter) {
     MoveList list{};
     list.move[2] = pack_move(0, kind_quiet, 6, 21, KNIGHT);
-    list.move[7] = pack_move(0, 15, 52, 60, PAWN);
+    list.move[7] = pack_move(0, promotion_kind(kind_promotion, QUEEN), 52, 60, PAWN);
     testing::internal::CaptureStdout();
     print_currmove(list, 3, 2, 12);
     print_currmove(list, 255, 7, 100);
