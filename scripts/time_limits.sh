@@ -2,6 +2,7 @@
 # Wall time a go line takes, from the moment it is written to the engine until its bestmove
 # line is read, against the time the engine may use: the movetime, or half of the side to
 # move's clock. Run it on an idle machine for exact figures; a loaded one adds its delays.
+# "used" includes the pipe's round trip, so a result is OVER only past 2 ms beyond the allowed time.
 #
 #   scripts/time_limits.sh [engine]        (default build/release/tarsk)
 set -uo pipefail
@@ -61,7 +62,7 @@ for entry in "${positions[@]}"; do
         end=$EPOCHREALTIME
         used=$(( (${end/./} - ${start/./}) / 1000 ))
         allowed=$(allowed_ms "$line" "$side")
-        result=ok; (( used > allowed )) && { result=OVER; status=1; }
+        result=ok; (( used > allowed + 2 )) && { result=OVER; status=1; }
         printf '%-12s %-44s %8d %8d %8d  %s\n' "$name" "go $line" "$allowed" "$used" $(( allowed - used )) "$result"
     done
 done

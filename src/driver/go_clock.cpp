@@ -9,6 +9,7 @@ WallClock::time_point go_deadline;
 uint64_t go_node_limit = UINT64_MAX;
 uint32_t deadline_counter;
 bool pondering = false;
+bool infinite_search = false;
 
 namespace {
 double held_deadline_ms = -1;
@@ -28,6 +29,7 @@ void start_go_clock() {
     go_node_limit = UINT64_MAX;
     deadline_counter = 0;
     pondering = false;
+    infinite_search = false;
 }
 
 void set_go_deadline(double milliseconds) { set_deadline_from(go_started, milliseconds); }

@@ -17,6 +17,8 @@ extern uint64_t go_node_limit;  // UINT64_MAX: none
 extern uint32_t deadline_counter;
 // "go ponder": no limit counts until "ponderhit", and no answer comes before it or "stop".
 extern bool pondering;
+// A go with no limit at all ("go infinite", "go"): its answer too waits for "stop".
+extern bool infinite_search;
 
 // Taken when the go line is read; clears the deadline and the node limit.
 void start_go_clock();

@@ -207,10 +207,12 @@ void go_command(const char* line) {
             nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(live_position) == 0;
     }
     if (nothing_to_search) {
-        wait_while_pondering();
+        wait_before_answering();
         write_line("bestmove a1a1");
         return;
     }
+    // Depth 50 or a mate ends the search, but the protocol wants no answer before "stop".
+    infinite_search = go_limits.depth == 255 && time_budget == -1 && node_limit == UINT64_MAX && go_limits.mate <= 0;
     if (!pondering) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;

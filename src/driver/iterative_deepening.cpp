@@ -51,7 +51,7 @@ void sort_best_first(const Position& position, int count) {
 
 // While pondering the answer waits for "ponderhit" or "stop".
 void answer(const PVLine& line) {
-    wait_while_pondering();
+    wait_before_answering();
     write_bestmove(line);
 }
 

@@ -67,8 +67,8 @@ void poll_input() {
     if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_search = 1;
 }
 
-void wait_while_pondering() {
-    while (pondering && !stop_search && !input_ended) {
+void wait_before_answering() {
+    while ((pondering || infinite_search) && !stop_search && !input_ended) {
         if (input_pending())
             poll_input();
         else

@@ -10,9 +10,9 @@ extern uint8_t stop_search;    // set by "stop" and the time limits; cleared by 
 extern uint16_t poll_counter;  // search_white calls since the last poll
 
 void poll_input();
-// A search that ended while pondering waits here, polling, for "ponderhit" or "stop"
-// (or the end of input); "isready" and "quit" are served meanwhile.
-void wait_while_pondering();
+// A search that ended while pondering, or an infinite one, waits here, polling, for
+// "ponderhit" or "stop" (or the end of input); "isready" and "quit" are served meanwhile.
+void wait_before_answering();
 // Platform part: is unread input waiting on standard input? Never blocks.
 bool input_pending();
 // Platform part: returns when input is waiting or after about `milliseconds`.

@@ -228,6 +228,26 @@ TEST_F(GoTranscript, GoWithoutALimitSearchesUntilStop) {
     }
 }
 
+// A mate (or depth 50) ends an infinite search, but its answer waits for "stop".
+TEST_F(GoTranscript, InfiniteSearchAnswersOnlyAfterStop) {
+    const std::string mate_in_one = "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1";
+    for (const char* go_line : {"go infinite", "go"}) {
+        SCOPED_TRACE(go_line);
+        engine.send(mate_in_one);
+        engine.send(go_line);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.read_until("info  depth 1 ", lines, HANG));
+        std::string line;
+        EXPECT_FALSE(engine.read_line(line, 0.5)) << "answered before stop: " << line;
+        engine.send("isready");
+        ASSERT_TRUE(engine.read_line(line, HANG));
+        EXPECT_EQ(line, "readyok ");
+        engine.send("stop");
+        ASSERT_TRUE(engine.read_line(line, HANG));
+        EXPECT_EQ(line, "bestmove a1a8");
+    }
+}
+
 TEST_F(GoTranscript, NodeLimitEndsTheSearchWithinItsCount) {
     struct Case {
         const char* position;
