@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, its Debian package, the sanitizer build, the cross
+# Checks the format, builds everything and runs every test: the release build, its Debian package, the sanitizer build, the cross
 # builds (scripts/cross_test.sh; scripts/test.sh --native leaves them out).
 # Whatever a build folder held before (scripts/play.sh configures build/release without the tests), the tests
 # are switched on and every program they run is deleted and linked afresh, so no result comes from an old binary.
 # TARSK_JOBS sets the build parallelism (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/install_deps.sh cmake g++ make dpkg-dev libgtest-dev stockfish || exit 1
+scripts/install_deps.sh cmake g++ make dpkg-dev libgtest-dev stockfish clang-format || exit 1
 jobs=${TARSK_JOBS:-$(nproc)}
 status=0
+
+echo "=== format"
+scripts/check_format.sh || status=1
 
 run_suite() {  # name, build folder, extra cmake options...
     local name=$1 dir=$2; shift 2

@@ -47,7 +47,9 @@ inline constexpr auto reach_table = [] {
     constexpr int straight[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     constexpr int diagonal[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
-    struct { Reach at[64]; } t{};
+    struct {
+        Reach at[64];
+    } t{};
     for (int s = 0; s < 64; ++s) {
         const Bitboard k = Bitboard{1} << s;
         t.at[s] = {lines_from(s, straight), lines_from(s, diagonal), ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h),

@@ -73,6 +73,8 @@ constexpr int32_t debruijn_entry(int j) {
 
 }  // namespace
 
+// A row of eight squares a line, four magics a line.
+// clang-format off
 #define TARSK_ROW(f, r) f(8 * r), f(8 * r + 1), f(8 * r + 2), f(8 * r + 3), f(8 * r + 4), f(8 * r + 5), f(8 * r + 6), f(8 * r + 7)
 #define TARSK_TABLE(f) \
     { TARSK_ROW(f, 0), TARSK_ROW(f, 1), TARSK_ROW(f, 2), TARSK_ROW(f, 3), TARSK_ROW(f, 4), TARSK_ROW(f, 5), TARSK_ROW(f, 6), TARSK_ROW(f, 7) }
@@ -134,6 +136,7 @@ constinit const Bitboard bishop_magic[64] = {
     0x0000104104104000, 0x0000002082082000, 0x0000000020841000, 0x0000000000208800,
     0x0000000010020200, 0x0000000404080200, 0x0000040404040400, 0x0002020202020200,
 };
+// clang-format on
 
 Bitboard rook_attack[64][4096];
 Bitboard bishop_attack[64][512];
@@ -183,7 +186,6 @@ void init_attack_tables() {
                cut_down(ray_south_west, s, o);
     });
     fill_table<52, 4096>(rook_attack, rook_mask, rook_magic, [](int s, Bitboard o) {
-        return cut_up(ray_north, s, o) | cut_up(ray_east, s, o) | cut_down(ray_south, s, o) |
-               cut_down(ray_west, s, o);
+        return cut_up(ray_north, s, o) | cut_up(ray_east, s, o) | cut_down(ray_south, s, o) | cut_down(ray_west, s, o);
     });
 }

@@ -5,7 +5,9 @@
 namespace {
 
 template <typename T>
-bool is_flag(T value) { return value == 0 || value == 1; }
+bool is_flag(T value) {
+    return value == 0 || value == 1;
+}
 
 const char* check_side(const Bitboard* pieces, Bitboard all, const uint8_t* names, bool white) {
     Bitboard union_of_types = 0;

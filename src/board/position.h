@@ -30,7 +30,7 @@ constexpr bool is_promotion(int kind) {
 
 inline constexpr int16_t material_value[7] = {0, 100, 423, 423, 650, 1268, 0};
 
-constexpr int MAX_PLY = 100;     // per-ply tables hold plies 0..MAX_PLY
+constexpr int MAX_PLY = 100;  // per-ply tables hold plies 0..MAX_PLY
 constexpr int PLY_TABLE_SIZE = MAX_PLY + 1;
 
 struct Position {

@@ -19,7 +19,7 @@ struct Side {
     static constexpr int their_rook_short = their_rook_long + 7;
     static constexpr Bitboard last_rank = Bitboard{0xFF} << their_rook_long;
     static constexpr Bitboard double_step_rank = Bitboard{0xFF} << (back_rank + forward);  // rank 2 or 7
-    static constexpr int promotion_from_low = their_rook_long - forward;                  // rank 7 or 2
+    static constexpr int promotion_from_low = their_rook_long - forward;                   // rank 7 or 2
     static constexpr int passant_from_low = back_rank + 4 * forward;                       // rank 5 or 4
 };
 

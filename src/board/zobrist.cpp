@@ -44,19 +44,13 @@ void update_hash_key(Position& position, int colour, uint8_t index, const Move* 
     const int back_rank = c ? 0 : 56;
     uint64_t key = position.hash_key;
     switch (kind) {
-        case kind_quiet:
-            key ^= own[piece][from] ^ own[piece][to];
-            break;
-        case kind_capture:
-            key ^= own[piece][from] ^ own[piece][to] ^ zobrist_key[o][captured][to];
-            break;
+        case kind_quiet: key ^= own[piece][from] ^ own[piece][to]; break;
+        case kind_capture: key ^= own[piece][from] ^ own[piece][to] ^ zobrist_key[o][captured][to]; break;
         case kind_castling_long:
-            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank] ^
-                   own[ROOK][back_rank + 3];
+            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank] ^ own[ROOK][back_rank + 3];
             break;
         case kind_castling_short:
-            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank + 7] ^
-                   own[ROOK][back_rank + 5];
+            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank + 7] ^ own[ROOK][back_rank + 5];
             break;
         case kind_taking_passage:
             key ^= own[piece][from] ^ own[piece][to] ^ zobrist_key[o][captured][c ? to - 8 : to + 8];

@@ -14,7 +14,7 @@ inline constexpr uint64_t zobrist_taking_passage = 0x6BE8C34538F83F11ULL;
 // The en-passant term of a key: one fixed key, told apart by the target's coordinates.
 inline uint64_t taking_passage_key(uint8_t x, uint8_t y) { return zobrist_taking_passage ^ uint64_t(x ^ y); }
 
-void init_zobrist_keys();                         // from the C library's rand
-void init_zobrist_keys_from(int (*random)());     // any rand-like source (tools)
+void init_zobrist_keys();                      // from the C library's rand
+void init_zobrist_keys_from(int (*random)());  // any rand-like source (tools)
 void compute_hash_key(Position& position);
 void update_hash_key(Position& position, int colour, uint8_t index, const Move* moves, UndoRecord before);

@@ -18,8 +18,8 @@ uint64_t held_node_limit = UINT64_MAX;
 void set_deadline_from(WallClock::time_point base, double milliseconds) {
     go_deadline_set = milliseconds >= 0;
     if (!go_deadline_set) return;
-    go_deadline = base + std::chrono::duration_cast<WallClock::duration>(
-                             std::chrono::duration<double, std::milli>(milliseconds));
+    go_deadline =
+        base + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double, std::milli>(milliseconds));
 }
 }  // namespace
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/generate_moves.h"
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
-#include "board/generate_moves.h"
 #include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
@@ -111,8 +111,8 @@ int find_move_word(Move move) {
 }
 
 bool is_go_keyword(const char* word, size_t length) {
-    static const char* const keywords[] = {"searchmoves", "ponder", "wtime", "btime",    "winc",    "binc",
-                                           "movestogo",   "depth",  "nodes", "mate",     "movetime", "infinite"};
+    static const char* const keywords[] = {"searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
+                                           "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
     for (const char* keyword : keywords)
         if (std::strlen(keyword) == length && std::strncmp(word, keyword, length) == 0) return true;
     return false;

@@ -13,19 +13,19 @@ struct GoLimits {
     uint8_t movestogo;
     uint8_t depth;
     uint8_t infinite;
-    int64_t nodes;  // -1: not given
-    int64_t mate;   // -1: not given
+    int64_t nodes;   // -1: not given
+    int64_t mate;    // -1: not given
     uint8_t ponder;  // 1 when "ponder" is present
 };
 
 extern GoLimits go_limits;
 extern uint8_t max_depth;
-extern double time_budget;      // seconds; -1 means no limit
-extern double hard_time_limit;  // seconds; not above 0 means none
+extern double time_budget;       // seconds; -1 means no limit
+extern double hard_time_limit;   // seconds; not above 0 means none
 extern double wall_deadline_ms;  // after the go line was read; below 0 means none
 extern uint64_t node_limit;      // UINT64_MAX: none
 // Taken by prepare_search, checked after every iteration: the search must leave both as it found them.
-extern int32_t test_eval;    // material difference, White's minus Black's
+extern int32_t test_eval;     // material difference, White's minus Black's
 extern uint64_t key_control;  // the root key
 
 // Reads the keywords of a go line into go_limits (no other effect).

@@ -1,7 +1,7 @@
 #include "driver/poll_input.h"
 
-#include <cstdio>
 #include <sys/select.h>
+#include <cstdio>
 
 bool input_pending() {
     fd_set read_set;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 #include "board/output.h"
 #include "driver/engine_options.h"
@@ -81,8 +81,7 @@ bool write_progress(const Position& position, uint8_t depth, uint64_t nodes, con
     char line[PLY_TABLE_SIZE * 6 + 160];
     int used = std::snprintf(line, sizeof line,
                              "info  depth %u%s seldepth %d%s nodes %" PRIu64 " nps %" PRId32 " time %" PRId64 " pv ",
-                             static_cast<unsigned>(depth), multi_pv_part, length, score_part, nodes, nps,
-                             milliseconds);
+                             static_cast<unsigned>(depth), multi_pv_part, length, score_part, nodes, nps, milliseconds);
     for (int i = 0; i < length && i < PLY_TABLE_SIZE && used + 7 < int(sizeof line); ++i) {
         char text[6];
         move_text(best_line.moves[i], text);
@@ -158,8 +157,8 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
         for (int k = 0; k < line_count; ++k) {
             root_moves.excluded_count = k;
             if (k > 0) root_moves.excluded[k - 1] = lines[k - 1].moves[0];
-            value_root = position.colour_move == WHITE ? search_root_white(position, depth)
-                                                       : search_root_black(position, depth);
+            value_root =
+                position.colour_move == WHITE ? search_root_white(position, depth) : search_root_black(position, depth);
             if (stop_search) break;
             PV_save::copy_pv_best(lines[k]);
             ++completed;

@@ -24,7 +24,7 @@ void print_currmove(const MoveList& list, uint8_t number, uint8_t index, uint8_t
     move_text(list.move[index], text);
     text[4] = 0;  // the current-move line never carries a promotion letter
     char line[64];
-    std::snprintf(line, sizeof line, "info currmove %s currmovenumber %u depth %u", text,
-                  static_cast<unsigned>(number), static_cast<unsigned>(depth));
+    std::snprintf(line, sizeof line, "info currmove %s currmovenumber %u depth %u", text, static_cast<unsigned>(number),
+                  static_cast<unsigned>(depth));
     write_line(line);
 }

@@ -69,9 +69,7 @@ void poll_input() {
 
 void wait_before_answering() {
     while ((pondering || infinite_search) && !stop_search && !input_ended) {
-        if (input_pending())
-            poll_input();
-        else
-            wait_for_input(5);
+        if (input_pending()) poll_input();
+        else wait_for_input(5);
     }
 }

@@ -37,6 +37,8 @@ constexpr Table by_rank(std::array<int16_t, 8> ranks) {
 constexpr Table pst_king_middlegame_white = by_file({1407, 1876, 938, 0, 0, 938, 1876, 1407});
 constexpr Table pst_king_middlegame_black = mirrored(pst_king_middlegame_white);
 
+// The grids keep one rank a row, rank 8 on top, as a board is read.
+// clang-format off
 constexpr Table pst_king_endgame_white = from_grid({
     -2406, -1604, -1203, -802, -802, -1203, -1604, -2406,
     -1604,  -802,  -401,    0,    0,  -401,  -802, -1604,
@@ -135,6 +137,7 @@ constexpr Table pst_knight_white = from_grid({
     -2440, -1746, -1052,  -705,  -705, -1052, -1746, -2440,
     -3492, -2798, -2104, -1757, -1757, -2104, -2798, -3492,
 });
+// clang-format on
 constexpr Table pst_knight_black = mirrored(pst_knight_white);
 
 constexpr std::array<Bitboard, 64> pawn_span(int step) {
@@ -168,8 +171,7 @@ constexpr PieceWeights knight_weights{14, 941};
 template <Colour C>
 struct EvalSide : Side<C> {
     static constexpr int mirror = Side<C>::back_rank;
-    static constexpr const Table& king_middlegame =
-        C == WHITE ? pst_king_middlegame_white : pst_king_middlegame_black;
+    static constexpr const Table& king_middlegame = C == WHITE ? pst_king_middlegame_white : pst_king_middlegame_black;
     static constexpr const Table& king_endgame = C == WHITE ? pst_king_endgame_white : pst_king_endgame_black;
     static constexpr const Table& pawn_kingside = C == WHITE ? pst_pawn_kingside_white : pst_pawn_kingside_black;
     static constexpr const Table& pawn_queenside = C == WHITE ? pst_pawn_queenside_white : pst_pawn_queenside_black;
@@ -261,10 +263,8 @@ enum class Counting { portable, instruction };
 
 template <Counting K>
 TARSK_ALWAYS_INLINE int count_squares(Bitboard b) {
-    if constexpr (K == Counting::instruction)
-        return __builtin_popcountll(b);
-    else
-        return pop_count(b);
+    if constexpr (K == Counting::instruction) return __builtin_popcountll(b);
+    else return pop_count(b);
 }
 
 template <Colour C, PieceType T, Counting K>
@@ -300,7 +300,7 @@ TARSK_ALWAYS_INLINE int both_piece_terms(const Position& position, int white_kin
 // Every x86-64 processor of the last fifteen years counts bits in one instruction, but the
 // baseline target may not use it: this copy does, chosen once at start-up.
 __attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& position, int white_king_square,
-                                                               int black_king_square) {
+                                                              int black_king_square) {
     return both_piece_terms<Counting::instruction>(position, white_king_square, black_king_square);
 }
 const bool has_popcnt = [] {
@@ -349,14 +349,12 @@ int evaluate(const Position& p, bool middlegame) {
     // A missing king scans as square 0.
     const int white_king_square = bit_scan_forward(p.white_piece[KING]);
     const int black_king_square = bit_scan_forward(p.black_piece[KING]);
-    int accumulator = king_terms<WHITE>(p, white_king_square, middlegame) -
-                      king_terms<BLACK>(p, black_king_square, middlegame);
+    int accumulator =
+        king_terms<WHITE>(p, white_king_square, middlegame) - king_terms<BLACK>(p, black_king_square, middlegame);
     const int white_choice = pawn_table_choice<WHITE>(white_king_square, middlegame);
     const int black_choice = pawn_table_choice<BLACK>(black_king_square, middlegame);
-    if constexpr (UsePawnCache)
-        accumulator += cached_pawn_structure(p, white_choice, black_choice);
-    else
-        accumulator += pawn_structure(p, white_choice, black_choice);
+    if constexpr (UsePawnCache) accumulator += cached_pawn_structure(p, white_choice, black_choice);
+    else accumulator += pawn_structure(p, white_choice, black_choice);
     eval_pieces(p, white_king_square, black_king_square, accumulator);
     return accumulator / 32;  // truncates toward zero, as the units require
 }

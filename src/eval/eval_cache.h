@@ -17,7 +17,8 @@ struct BoardPrint {
 inline BoardPrint board_print(const Position& p) {
     const Bitboard* w = p.white_piece;
     const Bitboard* b = p.black_piece;
-    return {p.all_white_piece, p.all_black_piece,
+    return {p.all_white_piece,
+            p.all_black_piece,
             {w[PAWN] | w[BISHOP] | w[QUEEN] | b[PAWN] | b[BISHOP] | b[QUEEN],
              w[KNIGHT] | w[BISHOP] | w[KING] | b[KNIGHT] | b[BISHOP] | b[KING],
              w[ROOK] | w[QUEEN] | w[KING] | b[ROOK] | b[QUEEN] | b[KING]}};
@@ -26,7 +27,7 @@ inline BoardPrint board_print(const Position& p) {
 // A zeroed entry stands for the empty board in the endgame, whose value is 0: it needs no mark.
 struct EvalCacheEntry {
     BoardPrint board;
-    int32_t value;      // centipawns, as eval returns it
+    int32_t value;       // centipawns, as eval returns it
     uint8_t middlegame;  // the phase, which the material fields decide, not the board
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 // Windows-1251 bytes on every platform: "памяти нет " and "освобождать нечего ".
 constexpr const char no_memory_message[] = "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 ";
-constexpr const char nothing_to_free_message[] = "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2\xFC \xED\xE5\xF7\xE5\xE3\xEE ";
+constexpr const char nothing_to_free_message[] =
+    "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2\xFC \xED\xE5\xF7\xE5\xE3\xEE ";
 static_assert(sizeof no_memory_message == 11 + 1 && sizeof nothing_to_free_message == 19 + 1);
 
 // Two spare entries beyond the addressed ones, never read.

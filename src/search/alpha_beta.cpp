@@ -116,8 +116,8 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
             key_stack[ply + 1] = position.hash_key;
 
             const uint64_t counted = search_nodes;
-            const int32_t v = search<them>(position, reach_low<them>(own), reach_low<them>(own) + 1,
-                                           uint8_t(ply + 1), uint8_t(depth - 3), 0, last_kind, in_check, 1);
+            const int32_t v = search<them>(position, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
+                                           uint8_t(depth - 3), 0, last_kind, in_check, 1);
             search_nodes = counted;
             unmake_null_move(position, undo);
 
@@ -170,10 +170,8 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         const int32_t null_low = reach_low<them>(own);
         int32_t v;
         if (i == 0) {
-            if (pv_node)
-                v = search<them>(position, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
-            else
-                v = search<them>(position, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
+            if (pv_node) v = search<them>(position, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
+            else v = search<them>(position, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && m != killer_1[ply] && m != killer_2[ply] &&

@@ -72,9 +72,7 @@ public:
     // The next move, or 0 when all are out.
     Move next() {
         switch (stage_) {
-            case Stage::hash:
-                stage_ = Stage::captures;
-                return hash_;
+            case Stage::hash: stage_ = Stage::captures; return hash_;
             case Stage::captures:
                 while (next_ < list_.capture_count) {
                     exchange_sort_step(list_, next_, list_.capture_count);

@@ -13,7 +13,7 @@ namespace PV_save {
 PVLine& get_pv_best();
 void store_path_line(int32_t score, uint8_t ply);  // current_line[0..ply-1]
 void set_pv_best(const PVLine& line);
-void copy_pv_best(PVLine& line);                    // best line into a local copy
+void copy_pv_best(PVLine& line);  // best line into a local copy
 void copy_line(PVLine& destination, const PVLine& source);
 
 }  // namespace PV_save

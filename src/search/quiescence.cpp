@@ -53,8 +53,7 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         Bitboard hidden = 0;
         const int32_t shortfall = C == WHITE ? alpha - stand : stand - beta;
         if (shortfall > delta_margin(QUEEN)) {
-            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK] |
-                     targets[QUEEN];
+            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK] | targets[QUEEN];
             best = toward<C>(stand, delta_margin(QUEEN));
         } else if (shortfall > delta_margin(ROOK)) {
             hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK];

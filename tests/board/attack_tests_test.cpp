@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/attack_tests.h"
-#include "board/generate_moves.h"
 #include "board/attacks.h"
 #include "board/board_fixture.h"
 #include "board/captures.h"
+#include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/quiet_moves.h"
 
@@ -16,8 +16,8 @@ TEST(AttackTests, KingTestsNameTheFirstAttackerInTestOrder) {
         {start_fen, 0, 0},
         {"4r2k/8/8/8/8/8/8/4K3 w - - 0 1", 4, 0},
         {"4q2k/8/8/8/8/8/8/4K3 w - - 0 1", 5, 0},
-        {"4r2k/8/8/8/1b6/8/8/4K3 w - - 0 1", 4, 0},   // rook before bishop
-        {"7k/8/8/8/1q6/8/8/4K3 w - - 0 1", 5, 0},     // queen on a diagonal
+        {"4r2k/8/8/8/1b6/8/8/4K3 w - - 0 1", 4, 0},  // rook before bishop
+        {"7k/8/8/8/1q6/8/8/4K3 w - - 0 1", 5, 0},    // queen on a diagonal
         {"7k/8/8/8/8/3n4/8/4K3 w - - 0 1", 2, 0},
         {"7k/8/8/8/8/8/3p4/4K3 w - - 0 1", 1, 0},
         {"8/8/8/8/8/8/4k3/4K3 w - - 0 1", 6, 6},

@@ -10,7 +10,7 @@
 
 namespace {
 class BoardEnvironment : public testing::Environment {
-  public:
+public:
     void SetUp() override {
         init_attack_tables();
         init_zobrist_keys();

@@ -23,7 +23,8 @@ std::string square_name(int s) { return {static_cast<char>('a' + (s & 7)), stati
 // "e2e4" per move, in list order, from index `first` to `last` - 1.
 std::vector<std::string> names(const MoveList& list, int first, int last) {
     std::vector<std::string> out;
-    for (int i = first; i < last; ++i) out.push_back(square_name(move_from(list.move[i])) + square_name(move_to(list.move[i])));
+    for (int i = first; i < last; ++i)
+        out.push_back(square_name(move_from(list.move[i])) + square_name(move_to(list.move[i])));
     return out;
 }
 
@@ -37,7 +38,8 @@ TEST(Generators, StartPositionOrder) {
         for (char r : {'3', '4'}) expected.push_back(std::string{f, '2', f, r});
     EXPECT_EQ(names(white, 0, white.move_count), expected);
 
-    const MoveList black = generate_all(position_from_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
+    const MoveList black =
+        generate_all(position_from_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
     expected = {"b8a6", "b8c6", "g8f6", "g8h6"};
     for (char f = 'a'; f <= 'h'; ++f)
         for (char r : {'5', '6'}) expected.push_back(std::string{f, '7', f, r});  // double step first
@@ -109,20 +111,20 @@ TEST(Generators, CastlingNeedsEmptyAndUnattackedSquares) {
     } cases[] = {
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
         {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
-        {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", false, true},      // b1 occupied
-        {"4k3/8/8/8/8/8/b7/R3K2R w KQ - 0 1", true, true},       // b1 attacked only
-        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},      // b1 attacked, empty
-        {"2r1k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},     // c1 attacked
-        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},      // d1 attacked
+        {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", false, true},   // b1 occupied
+        {"4k3/8/8/8/8/8/b7/R3K2R w KQ - 0 1", true, true},    // b1 attacked only
+        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},   // b1 attacked, empty
+        {"2r1k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},  // c1 attacked
+        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, true},   // d1 attacked
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, true},
-        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},      // f1 attacked
-        {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},     // g1 attacked
-        {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, false},    // e1 attacked: in check
-        {"4k3/8/8/8/8/8/6p1/R3K2R w KQ - 0 1", true, false},     // g2 pawn attacks f1
+        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},    // f1 attacked
+        {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", true, false},   // g1 attacked
+        {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", false, false},  // e1 attacked: in check
+        {"4k3/8/8/8/8/8/6p1/R3K2R w KQ - 0 1", true, false},   // g2 pawn attacks f1
         {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", true, true},
         {"r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1", true, false},
-        {"r3k2r/8/8/8/B7/8/8/4K3 b kq - 0 1", false, false},     // e8 attacked
-        {"r3k2r/1P6/8/8/8/8/8/4K3 b kq - 0 1", false, true},     // b7 pawn attacks c8
+        {"r3k2r/8/8/8/B7/8/8/4K3 b kq - 0 1", false, false},  // e8 attacked
+        {"r3k2r/1P6/8/8/8/8/8/4K3 b kq - 0 1", false, true},  // b7 pawn attacks c8
     };
     for (const auto& c : cases) {
         const MoveList list = generate_all(position_from_fen(c.fen));

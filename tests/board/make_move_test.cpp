@@ -43,21 +43,21 @@ TEST(MakeMove, EveryKindKeepsKeyAndUnmakeExact) {
         const char* fen;
         int from, to, kind;
     } cases[] = {
-        {start_fen, 12, 28, kind_quiet},                                           // double step
+        {start_fen, 12, 28, kind_quiet},  // double step
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 51, 35, kind_quiet},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 7, 63, kind_capture},             // rook takes rook in the corner
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 7, 63, kind_capture},  // rook takes rook in the corner
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 56, 0, kind_capture},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 2, kind_castling_long},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 6, kind_castling_short},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 60, 58, kind_castling_long},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 60, 62, kind_castling_short},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 5, kind_quiet},                // king loses both rights
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 4, 5, kind_quiet},  // king loses both rights
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 36, 43, kind_taking_passage},
         {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 28, 19, kind_taking_passage},
         {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", 48, 56, 13},
         {"1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1", 48, 57, 25},
         {"4k3/8/8/8/8/8/p7/1R2K3 b - - 0 1", 8, 1, 22},
-        {"r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1", 49, 56, 24},                          // promotion takes a corner rook
+        {"r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1", 49, 56, 24},  // promotion takes a corner rook
     };
     for (const auto& c : cases) {
         Position p = position_from_fen(c.fen);

@@ -46,18 +46,18 @@ TEST(ParseFen, RefusesWhatCannotBePlayedOrReadSafely) {
         "",
         "position fen",
         "position fen ",
-        "position fen 4k3/8/8/8/8/8/8/4K3",         // ends inside the placement
-        "position fen 4k3/8/8/8/8/8/8/4K3 ",        // no side to move
+        "position fen 4k3/8/8/8/8/8/8/4K3",          // ends inside the placement
+        "position fen 4k3/8/8/8/8/8/8/4K3 ",         // no side to move
         "position fen 4k3/8/8/8/8/8/8/4K2NN w - -",  // nine squares in a rank
         "position fen 4k3/8/8/8/8/8/8/4K3p w - -",
-        "position fen 4k3/8/8/8/8/8/8/8/K7 w - -",   // a ninth rank
+        "position fen 4k3/8/8/8/8/8/8/8/K7 w - -",  // a ninth rank
         "position fen 4k3/8/8/8/8/8/8/8K w - -",
-        "position fen 8/8/8/8/8/8/8/4K3 w - -",      // no Black king
+        "position fen 8/8/8/8/8/8/8/4K3 w - -",  // no Black king
         "position fen 4k3/8/8/8/8/8/8/8 w - -",
-        "position fen 4k2k/8/8/8/8/8/8/4K3 w - -",   // two kings
-        "position fen P3k3/8/8/8/8/8/8/4K3 w - -",   // pawn on the last rank
+        "position fen 4k2k/8/8/8/8/8/8/4K3 w - -",  // two kings
+        "position fen P3k3/8/8/8/8/8/8/4K3 w - -",  // pawn on the last rank
         "position fen 4k3/8/8/8/8/8/8/p3K3 w - -",
-        "position  fen 4k3/8/8/8/8/8/8/4K3 w - -",   // read from character 13: empty placement
+        "position  fen 4k3/8/8/8/8/8/8/4K3 w - -",  // read from character 13: empty placement
     };
     for (const char* line : bad) {
         Position p{};
@@ -79,9 +79,9 @@ TEST(ParseFen, RefusesWhatNoGameReaches) {
         {"QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/K6k w - -", false},
         {"rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/RNBQKBNR w KQkq -", false},  // 17 men
         {"4k3/8/8/8/P7/8/PPPPPPPP/4K3 w - -", false},                       // 9 pawns
-        {"4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - -", false},  // a second queen, no pawn missing
-        {"4k3/8/8/8/8/8/PPPPPPP1/3QKQ2 w - -", true},   // one pawn missing
-        {"nnn1k3/pppppppp/8/8/8/8/8/4K3 w - -", false}, // a third knight
+        {"4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - -", false},                      // a second queen, no pawn missing
+        {"4k3/8/8/8/8/8/PPPPPPP1/3QKQ2 w - -", true},                       // one pawn missing
+        {"nnn1k3/pppppppp/8/8/8/8/8/4K3 w - -", false},                     // a third knight
         {"rrr1k3/ppppppp1/8/8/8/8/8/4K3 w - -", true},
         {"4k3/8/8/8/8/8/PPPPPPP1/1BBBK1B1 w - -", false},  // four bishops, one pawn missing
         {"4k3/8/8/8/8/8/PPPPPP2/1BBBK1B1 w - -", true},    // two missing
@@ -120,16 +120,15 @@ TEST(ParseFen, KeepsOnlyAnEnPassantSquareADoubleStepCanHaveMade) {
         const char* fen;
         bool kept;
     } cases[] = {
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", true},
-        {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3", true},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3", false},   // wrong rank for White to move
-        {"4k3/8/8/8/3Pp3/8/8/4K3 w - d3", false},   // White to move, d3 was White's own step
-        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", false},    // no pawn in front
-        {"4k3/8/8/3NP3/8/8/8/4K3 w - d6", false},   // a knight, not a pawn
-        {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6", false}, // target occupied
-        {"4k3/3n4/8/3pP3/8/8/8/4K3 w - d6", false}, // origin occupied
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - j6", false},   // bad letter
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d", false},    // the text ends inside the field
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", true},    {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3", true},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3", false},    // wrong rank for White to move
+        {"4k3/8/8/8/3Pp3/8/8/4K3 w - d3", false},    // White to move, d3 was White's own step
+        {"4k3/8/8/4P3/8/8/8/4K3 w - d6", false},     // no pawn in front
+        {"4k3/8/8/3NP3/8/8/8/4K3 w - d6", false},    // a knight, not a pawn
+        {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6", false},  // target occupied
+        {"4k3/3n4/8/3pP3/8/8/8/4K3 w - d6", false},  // origin occupied
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - j6", false},    // bad letter
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d", false},     // the text ends inside the field
     };
     for (const auto& c : cases) {
         const Position p = position_from_fen(c.fen);

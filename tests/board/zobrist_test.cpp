@@ -26,7 +26,8 @@ TEST(Zobrist, KeysFillInColourTypeSquareOrderFromFiveCalls) {
 TEST(Zobrist, ComputedKeyOfTheStartAndEnPassantPositions) {
     Position p = position_from_fen(start_fen);
     compute_hash_key(p);
-    uint64_t expected = zobrist_side ^ zobrist_castling_K ^ zobrist_castling_Q ^ zobrist_castling_k ^ zobrist_castling_q;
+    uint64_t expected =
+        zobrist_side ^ zobrist_castling_K ^ zobrist_castling_Q ^ zobrist_castling_k ^ zobrist_castling_q;
     for (int s = 0; s < 64; ++s) {
         if (p.white_name_from_coord[s]) expected ^= zobrist_key[1][p.white_name_from_coord[s]][s];
         if (p.black_name_from_coord[s]) expected ^= zobrist_key[0][p.black_name_from_coord[s]][s];

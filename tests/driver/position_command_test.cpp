@@ -105,9 +105,8 @@ TEST_F(PositionCommand, PromotionLetters) {
         uint8_t piece;  // 0: rejected, the pawn stays on e7
     };
     const Case cases[] = {
-        {"e7e8", 60, QUEEN},  {"e7e8q", 60, QUEEN},  {"e7e8r", 60, ROOK},  {"e7e8b", 60, BISHOP},
-        {"e7e8n", 60, KNIGHT}, {"e7d8n", 59, KNIGHT}, {"e7d8r", 59, ROOK}, {"e7e8x", 60, 0},
-        {"e7e8Q", 60, 0},     {"e7e8\r", 60, 0},
+        {"e7e8", 60, QUEEN},   {"e7e8q", 60, QUEEN}, {"e7e8r", 60, ROOK}, {"e7e8b", 60, BISHOP}, {"e7e8n", 60, KNIGHT},
+        {"e7d8n", 59, KNIGHT}, {"e7d8r", 59, ROOK},  {"e7e8x", 60, 0},    {"e7e8Q", 60, 0},      {"e7e8\r", 60, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
@@ -156,7 +155,8 @@ TEST_F(PositionCommand, CastlingIsGivenAsTheKingMove) {
     const Case cases[] = {{"w", "e1g1", 6, 5}, {"w", "e1c1", 2, 3}, {"b", "e8g8", 62, 61}, {"b", "e8c8", 58, 59}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.move);
-        EXPECT_EQ(run(std::string("position fen r3k2r/8/8/8/8/8/8/R3K2R ") + c.side + " KQkq - 0 1 moves " + c.move), "");
+        EXPECT_EQ(run(std::string("position fen r3k2r/8/8/8/8/8/8/R3K2R ") + c.side + " KQkq - 0 1 moves " + c.move),
+                  "");
         const uint8_t* names =
             c.side[0] == 'w' ? live_position.white_name_from_coord : live_position.black_name_from_coord;
         EXPECT_EQ(names[c.king], KING);

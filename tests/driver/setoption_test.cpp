@@ -24,13 +24,13 @@ TEST(Setoption, HashValueResizesTheTableSilently) {
         {"setoption name Hash value 65536", 131071},  // low 16 bits: 0
         {"setoption name Hash value 1", 32767},
         {"setoption name Hash value  +16", 524287},
-        {"setoption name Hash value 65539", 131071},  // low 16 bits: 3
-        {"setoption name Hash value 4294967299", 131071},  // 2^32 + 3, also where long has 32 bits
+        {"setoption name Hash value 65539", 131071},                  // low 16 bits: 3
+        {"setoption name Hash value 4294967299", 131071},             // 2^32 + 3, also where long has 32 bits
         {"setoption name Hash value -99999999999999999999", 131071},  // saturates to a multiple of 2^16
         {"setoption Hash value 1x", 32767},
         {"setoption name Hash value 4096", 33554431},  // clamped to 1024
         {"setoption name Hash value 1", 32767},
-        {"setoption name Hash value -1", 33554431},  // 65535, clamped
+        {"setoption name Hash value -1", 33554431},   // 65535, clamped
         {"setoption name Hash value -65535", 32767},  // 1
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST(Setoption, MultiPVAndPonderTakeTheirValuesSilently) {
         {"setoption name MultiPV value 0", 1, true},    // below the minimum
         {"setoption name MultiPV value 99", 16, true},  // above the maximum
         {"setoption name MultiPV value abc", 1, true},
-        {"setoption name Ponder value yes", 1, true},   // neither word: unchanged
+        {"setoption name Ponder value yes", 1, true},  // neither word: unchanged
         {"setoption name Ponder value false", 1, false},
         {"setoption name MultiPV value 16", 16, false},
         {"setoption name Threads value 4", 16, false},  // another option leaves both alone

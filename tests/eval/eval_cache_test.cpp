@@ -51,7 +51,7 @@ std::vector<Position> perft_tree_positions() {
 }
 
 class EvalCacheTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         init_attack_tables();
         positions = new std::vector<Position>(perft_tree_positions());
@@ -89,12 +89,11 @@ int alternate_within_slots(const std::vector<Position>& positions, Key key) {
 }
 
 TEST_F(EvalCacheTest, BoardsSharingASlotKeepTheirOwnValues) {
-    const int board_pairs = alternate_within_slots(
-        *positions, [](const Position& p) { return eval_cache_index(board_print(p)); });
+    const int board_pairs =
+        alternate_within_slots(*positions, [](const Position& p) { return eval_cache_index(board_print(p)); });
     EXPECT_GT(board_pairs, 1000) << "too few boards share an evaluation slot for the test to mean anything";
-    const int pawn_pairs = alternate_within_slots(*positions, [](const Position& p) {
-        return pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN]);
-    });
+    const int pawn_pairs = alternate_within_slots(
+        *positions, [](const Position& p) { return pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN]); });
     EXPECT_GT(pawn_pairs, 1000);
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 class EvalTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { init_attack_tables(); }
 };
 

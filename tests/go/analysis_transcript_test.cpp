@@ -15,10 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const STARTPOS = "position startpos";
-const char* const MIDDLEGAME_BLACK =
-    "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 b - - 1 8";
-const char* const MIDDLEGAME =
-    "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
+const char* const MIDDLEGAME_BLACK = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 b - - 1 8";
+const char* const MIDDLEGAME = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 const char* const MATE_IN_ONE = "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
 
 class AnalysisTranscript : public testing::Test {
@@ -37,7 +35,7 @@ double ms_since(Clock::time_point start) {
 // The progress lines of one search grouped by depth: "info  depth D multipv K seldepth ...".
 struct Iteration {
     std::vector<std::string> lines;
-    std::vector<int> cp;                  // each line's score
+    std::vector<int> cp;  // each line's score
     std::vector<std::string> first_moves;
 };
 
@@ -68,8 +66,8 @@ void expect_lines(StockfishOracle& oracle, const std::string& position, const Re
         const Iteration& it = iterations[d];
         ASSERT_EQ(it.lines.size(), lines) << "depth " << d + 1;
         for (size_t k = 0; k < lines; ++k) {
-            std::string head = "info  depth " + std::to_string(d + 1) + " multipv " + std::to_string(k + 1) +
-                               " seldepth ";
+            std::string head =
+                "info  depth " + std::to_string(d + 1) + " multipv " + std::to_string(k + 1) + " seldepth ";
             EXPECT_EQ(it.lines[k].rfind(head, 0), 0u) << it.lines[k];
             EXPECT_TRUE(oracle.is_legal(position, it.first_moves[k])) << it.lines[k];
             if (k > 0) {
@@ -91,7 +89,7 @@ TEST_F(AnalysisTranscript, MultiPVReportsDistinctLinesBestFirst) {
     } cases[] = {
         {STARTPOS, "go depth 6", 6, 3},
         {MIDDLEGAME_BLACK, "go depth 6", 6, 3},
-        {"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1", "go depth 4", 4, 3},  // three king moves only
+        {"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1", "go depth 4", 4, 3},    // three king moves only
         {"position fen 7k/8/8/8/8/8/1r6/K7 w - - 0 1", "go depth 3", 3, 1},  // one legal move
         {STARTPOS, "go searchmoves e2e4 d2d4 depth 4", 4, 2},
     };
@@ -190,13 +188,13 @@ TEST_F(AnalysisTranscript, PonderWaitsForPonderhitOrStop) {
     struct Case {
         const char* position;
         const char* go_line;
-        const char* end;     // "ponderhit" or "stop"
-        double allowed_ms;   // after the end command: the go line's limit, counted from the ponderhit
+        const char* end;    // "ponderhit" or "stop"
+        double allowed_ms;  // after the end command: the go line's limit, counted from the ponderhit
     } cases[] = {
         {MIDDLEGAME, "go ponder wtime 2000 btime 2000", "ponderhit", 1000},
         {MIDDLEGAME_BLACK, "go ponder wtime 60000 btime 800 winc 100 binc 100", "ponderhit", 400},
         {MIDDLEGAME, "go ponder movetime 300", "ponderhit", 300},
-        {MIDDLEGAME, "go ponder depth 3", "ponderhit", 0},      // done long before: answers at once
+        {MIDDLEGAME, "go ponder depth 3", "ponderhit", 0},         // done long before: answers at once
         {MATE_IN_ONE, "go ponder movetime 5000", "ponderhit", 0},  // the mate ends the search, not the wait
         {MIDDLEGAME, "go ponder wtime 2000 btime 2000", "stop", 0},
         {MIDDLEGAME, "go ponder", "stop", 0},

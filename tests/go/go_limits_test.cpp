@@ -42,7 +42,7 @@ struct LimitCase {
     uint16_t game_key_count;
     uint8_t max_depth;
     double time_budget;
-    double deadline_ms = -1;          // wall clock, after the go line was read
+    double deadline_ms = -1;  // wall clock, after the go line was read
     uint64_t node_limit = UINT64_MAX;
 };
 
@@ -52,13 +52,13 @@ const LimitCase limit_cases[] = {
     {"go depth 6", 1, 0, 6, -1},
     {"go depth 6 movetime 100", 1, 0, 6, -1},
     {"go depth 6 infinite wtime 100", 1, 0, 6, -1},
-    {"go depth  7", 1, 0, 7, -1},             // whitespace before the number is skipped
-    {"go depth", 1, 0, 0, -1},                // nothing behind the keyword reads as 0
-    {"go depth x", 1, 0, 0, -1},              // no digits read as 0
-    {"go depth 256", 1, 0, 0, -1},            // low 8 bits
-    {"go depth 4294967302", 1, 0, 6, -1},     // wider than 32 bits, still the low 8 bits
-    {"go depth 200", 1, 0, 100, -1},          // the per-ply tables end at 100
-    {"go depth 255", 1, 0, 50, -1},           // 255 means "not given": until stop
+    {"go depth  7", 1, 0, 7, -1},                     // whitespace before the number is skipped
+    {"go depth", 1, 0, 0, -1},                        // nothing behind the keyword reads as 0
+    {"go depth x", 1, 0, 0, -1},                      // no digits read as 0
+    {"go depth 256", 1, 0, 0, -1},                    // low 8 bits
+    {"go depth 4294967302", 1, 0, 6, -1},             // wider than 32 bits, still the low 8 bits
+    {"go depth 200", 1, 0, 100, -1},                  // the per-ply tables end at 100
+    {"go depth 255", 1, 0, 50, -1},                   // 255 means "not given": until stop
     {"go depth 99999999999999999999", 1, 0, 50, -1},  // saturates, low 8 bits 255
     {"go infinite", 1, 0, 50, -1},
     {"go infinite movetime 100", 1, 0, 50, -1},
@@ -67,8 +67,8 @@ const LimitCase limit_cases[] = {
     {"go movetime 4294968296", 1, 0, 50, 1.0, 990},  // low 32 bits
     {"go movetime 8", 1, 0, 50, 0.008, 4},
     {"go movetime 0", 1, 0, 50, 0, 0},
-    {"go depth 5", 1, 0, 5, -1},                 // no budget left over from the line before
-    {"go movetime -1", 1, 0, 50, -1},            // -1 means "not given"
+    {"go depth 5", 1, 0, 5, -1},       // no budget left over from the line before
+    {"go movetime -1", 1, 0, 50, -1},  // -1 means "not given"
     {"go wtime 60000 btime 60000", 1, 0, 50, 1000 * 0.001 * THIRD, 29990},
     {"go wtime 60000 btime 60000", 1, 2, 50, 60000.0 / 59 * 0.001 * THIRD, 29990},
     {"go wtime 60000 btime 60000", 1, 100, 50, 3000 * 0.001 * THIRD, 29990},  // at least 20 moves to go
@@ -79,7 +79,7 @@ const LimitCase limit_cases[] = {
     {"go wtime 300 btime 300 winc 5000 binc 5000", 1, 0, 50, 1005 * 0.001 * THIRD, 140},
     {"go wtime 100 btime 100 winc 3000 binc 3000", 0, 0, 50, (100.0 / 60 + 600) * 0.001 * THIRD, 40},
     {"go btime 60000", 1, 0, 50, -1.0 / 60 * 0.001 * THIRD},  // only the opponent's clock
-    {"go wtime  5000 btime 5000", 1, 0, 50, 0, 0},  // the value text ends at the first space
+    {"go wtime  5000 btime 5000", 1, 0, 50, 0, 0},            // the value text ends at the first space
     {"go wtime -2 btime 5000", 1, 0, 50, -2.0 / 60 * 0.001 * THIRD, 0},
     // no known limit: until stop or quit
     {"go", 1, 0, 50, -1},

@@ -11,8 +11,7 @@
 namespace {
 
 const char* const STARTPOS = "position startpos";
-const char* const MIDDLEGAME =
-    "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
+const char* const MIDDLEGAME = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 // Every piece a side can have, captures everywhere.
 const char* const QUEENS = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ w - - 0 1";
 const char* const QUEENS_BLACK = "position fen qqqqkqqq/rrbbnnqq/8/8/8/8/RRBBNNQQ/QQQQKQQQ b - - 0 1";
@@ -53,8 +52,7 @@ TEST_F(GoTranscript, DepthOneWritesOneProgressLineThenTheBestMove) {
 TEST_F(GoTranscript, DeeperSearchReportsEveryDepthAndAnswersItsLastLine) {
     Reply reply = go(engine, MIDDLEGAME, "go depth 5");
     ASSERT_EQ(reply.info.size(), 5u);
-    for (size_t d = 0; d < 5; ++d)
-        EXPECT_TRUE(is_progress_line(reply.info[d], int(d + 1))) << reply.info[d];
+    for (size_t d = 0; d < 5; ++d) EXPECT_TRUE(is_progress_line(reply.info[d], int(d + 1))) << reply.info[d];
     EXPECT_EQ(reply.bestmove, pv_of(reply.info.back())[0]);
     expect_legal(oracle, MIDDLEGAME, reply);
 }
@@ -174,10 +172,8 @@ TEST_F(GoTranscript, TimedSearchesEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.go_line);
         Reply reply = go(engine, MIDDLEGAME, c.go_line);
-        if (c.iterations)
-            EXPECT_EQ(reply.info.size(), c.iterations);
-        else
-            EXPECT_GE(reply.info.size(), 4u);
+        if (c.iterations) EXPECT_EQ(reply.info.size(), c.iterations);
+        else EXPECT_GE(reply.info.size(), 4u);
         expect_legal(oracle, MIDDLEGAME, reply);
     }
 }
@@ -285,8 +281,8 @@ bool forces_mate_in_two(StockfishOracle& oracle, const std::string& position, co
 }
 
 TEST_F(GoTranscript, MateSearchReportsTheMateAndStops) {
-    for (const char* position : {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1",
-                                 "position fen 1r4k1/r7/8/8/8/8/8/7K b - - 0 1"}) {
+    for (const char* position :
+         {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "position fen 1r4k1/r7/8/8/8/8/8/7K b - - 0 1"}) {
         SCOPED_TRACE(position);
         Reply reply = go(engine, position, "go mate 2");
         expect_legal(oracle, position, reply);
@@ -316,8 +312,8 @@ TEST_F(GoTranscript, StopAtAnyMomentWritesNothingButTheBestMove) {
     struct Case {
         const char* wait_for;  // nullptr: stop at once
         int count;
-    } cases[] = {{nullptr, 0},         {"info  depth 1 ", 1}, {"info  depth 4 ", 1}, {"info  depth 10 ", 1},
-                 {"info currmove ", 1}, {"info currmove ", 12}};
+    } cases[] = {{nullptr, 0},           {"info  depth 1 ", 1}, {"info  depth 4 ", 1},
+                 {"info  depth 10 ", 1}, {"info currmove ", 1}, {"info currmove ", 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait_for ? c.wait_for : "at once");
         engine.send(MIDDLEGAME);
@@ -403,11 +399,11 @@ TEST_F(GoTranscript, CarriageReturnsAndTrailingBlanksAreNoPartOfACommand) {
 TEST_F(GoTranscript, ImpossiblePositionsAreRefused) {
     for (const char* fen : {
              "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/8/8/K6k w - - 0 1",            // Black in check, White to move
-             "4k3/8/8/8/8/8/4q3/4K3 b - - 0 1",                            // White in check, Black to move
+             "4k3/8/8/8/8/8/4q3/4K3 b - - 0 1",                             // White in check, Black to move
              "rnbqkbnr/pppppppp/8/8/8/2N5/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // 17 men
-             "4k3/8/8/8/P7/8/PPPPPPPP/4K3 w - - 0 1",                      // 9 pawns
-             "4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - - 0 1",                     // a queen more than the pawns missing
-             "nnn1k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",                    // a knight more
+             "4k3/8/8/8/P7/8/PPPPPPPP/4K3 w - - 0 1",                       // 9 pawns
+             "4k3/8/8/8/8/8/PPPPPPPP/3QKQ2 w - - 0 1",                      // a queen more than the pawns missing
+             "nnn1k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",                     // a knight more
          }) {
         SCOPED_TRACE(fen);
         engine.send(STARTPOS);

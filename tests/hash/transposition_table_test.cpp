@@ -16,7 +16,7 @@ constexpr Move new_move = pack_move(0, kind_quiet, 6, 21, 2);   // g1f3
 constexpr uint32_t slot = 1234;
 
 class TableTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         free_hash_table();
         allocate_default_hash_table();
@@ -147,20 +147,20 @@ TEST_F(TableTest, ScoreProbes) {
         bool white_hit, black_hit;
     };
     const ProbeCase cases[] = {
-        {2, 50, 0, 100, 5, 5, true, false},   {2, 0, 0, 100, 5, 5, false, false},
-        {2, 100, 0, 100, 5, 5, false, false}, {3, 100, 0, 100, 5, 5, true, false},
-        {3, 99, 0, 100, 5, 5, false, false},  {4, -1, 0, 100, 5, 5, true, false},
-        {4, 0, 0, 100, 5, 5, false, false},   {5, 50, 0, 100, 5, 5, false, true},
-        {5, 0, 0, 100, 5, 5, false, false},   {6, 0, 0, 100, 5, 5, false, true},
-        {6, 1, 0, 100, 5, 5, false, false},   {7, 101, 0, 100, 5, 5, false, true},
-        {7, 100, 0, 100, 5, 5, false, false}, {3, 500, 0, 100, 4, 5, false, false},
+        {2, 50, 0, 100, 5, 5, true, false},    {2, 0, 0, 100, 5, 5, false, false},
+        {2, 100, 0, 100, 5, 5, false, false},  {3, 100, 0, 100, 5, 5, true, false},
+        {3, 99, 0, 100, 5, 5, false, false},   {4, -1, 0, 100, 5, 5, true, false},
+        {4, 0, 0, 100, 5, 5, false, false},    {5, 50, 0, 100, 5, 5, false, true},
+        {5, 0, 0, 100, 5, 5, false, false},    {6, 0, 0, 100, 5, 5, false, true},
+        {6, 1, 0, 100, 5, 5, false, false},    {7, 101, 0, 100, 5, 5, false, true},
+        {7, 100, 0, 100, 5, 5, false, false},  {3, 500, 0, 100, 4, 5, false, false},
         {6, -500, 0, 100, 4, 5, false, false}, {3, 500, 0, 100, 0, -2, true, false},
         {0, 50, 0, 100, 5, 5, false, false},
     };
     const uint64_t key = (42ull << 32) | slot;
     for (const ProbeCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "bound " + std::to_string(c.bound) << " score " << c.score
-                                          << " depth " << int(c.stored_depth) << " remaining " << c.remaining);
+        SCOPED_TRACE(::testing::Message() << "bound " + std::to_string(c.bound) << " score " << c.score << " depth "
+                                          << int(c.stored_depth) << " remaining " << c.remaining);
         p_hash_moves[slot] = hash_entry{0, 0, 0, 0, 42, c.score, c.bound, c.stored_depth, 1};
         int32_t found = 12345;
         EXPECT_EQ(look_hash_score_white(key, c.alpha, c.beta, c.remaining, found), c.white_hit);
@@ -204,8 +204,8 @@ TEST(HashSize, EntriesPerMegabytes) {
     const struct {
         uint16_t megabytes;
         uint64_t entries;
-    } cases[] = {{1, 32768},      {2, 65536},      {3, 131072},     {16, 524288},      {64, 2097152},
-                 {100, 4194304},  {128, 4194304},  {1024, 33554432}, {4096, 33554432}, {65535, 33554432}};
+    } cases[] = {{1, 32768},     {2, 65536},     {3, 131072},      {16, 524288},     {64, 2097152},
+                 {100, 4194304}, {128, 4194304}, {1024, 33554432}, {4096, 33554432}, {65535, 33554432}};
     for (const auto& c : cases) EXPECT_EQ(hash_entry_count(c.megabytes), c.entries) << c.megabytes;
 }
 
@@ -251,13 +251,13 @@ TEST(TableFatal, EveryOperationWithoutATable) {
               "Transposition_table::save_best_hash_move  p_hash_moves == NULL \n");
     EXPECT_EQ(fatal_output([&] { save_best_hash_score(1, 0, 2, 1, 0); }),
               "Transposition_table::save_best_hash_score  p_hash_moves == NULL \n");
-    EXPECT_EQ(fatal_output([&] { look_hash_move(1); }),
-              "Transposition_table::look_hash_move  p_hash_moves == NULL \n");
+    EXPECT_EQ(fatal_output([&] { look_hash_move(1); }), "Transposition_table::look_hash_move  p_hash_moves == NULL \n");
     EXPECT_EQ(fatal_output([&] { look_hash_score_white(1, 0, 1, 0, score); }),
               "Transposition_table::look_hash_score_white  p_hash_moves == NULL \n");
     EXPECT_EQ(fatal_output([&] { look_hash_score_black(1, 0, 1, 0, score); }),
               "Transposition_table::look_hash_score_black  p_hash_moves == NULL \n");
-    EXPECT_EQ(fatal_output([] { resize_hash_table(16); }), "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2\xFC \xED\xE5\xF7\xE5\xE3\xEE \n");
+    EXPECT_EQ(fatal_output([] { resize_hash_table(16); }),
+              "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2\xFC \xED\xE5\xF7\xE5\xE3\xEE \n");
     clear_hash_table();  // without a table: nothing to do, no exit
     free_hash_table();   // a second free is harmless
 }

@@ -116,8 +116,16 @@ bool insufficient_material(const std::string& fen) {
     int minors = 0;
     for (char c : board_of(fen)) {
         switch (c) {
-            case 'P': case 'p': case 'R': case 'r': case 'Q': case 'q': return false;
-            case 'N': case 'n': case 'B': case 'b': ++minors; break;
+            case 'P':
+            case 'p':
+            case 'R':
+            case 'r':
+            case 'Q':
+            case 'q': return false;
+            case 'N':
+            case 'n':
+            case 'B':
+            case 'b': ++minors; break;
             default: break;
         }
     }
@@ -192,8 +200,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             Player& mover = (side == 0) == tarsk_white ? tarsk : opponent;
             const bool fixed_time = settings.movetime_ms > 0;
             char go_line[160];
-            if (fixed_time)
-                std::snprintf(go_line, sizeof go_line, "go movetime %d", settings.movetime_ms);
+            if (fixed_time) std::snprintf(go_line, sizeof go_line, "go movetime %d", settings.movetime_ms);
             else
                 std::snprintf(go_line, sizeof go_line, "go wtime %d btime %d winc %d binc %d", int(clock_ms[0]),
                               int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
@@ -247,8 +254,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
                 game.result = winner_if_mated, game.termination = mover.name + " lost on time";
                 if (mover.is_tarsk)
                     game.failure = "time forfeit: " + std::to_string(int(used_ms)) + " ms used of " +
-                                   std::to_string(int(limit_ms)) + " after " + (hit ? "ponderhit of " : "") +
-                                   go_line + tarsk_tail(mover);
+                                   std::to_string(int(limit_ms)) + " after " + (hit ? "ponderhit of " : "") + go_line +
+                                   tarsk_tail(mover);
                 break;
             }
             if (!fixed_time) clock_ms[side] += settings.increment_ms - used_ms;
@@ -265,10 +272,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         if (!is_legal) {
             bool by_tarsk = ply >= opening.size() && (side == 0) == tarsk_white;
             std::string text = "illegal move \"" + move + "\" after " + position;
-            if (by_tarsk)
-                game.failure = text + tarsk_tail(tarsk);
-            else
-                game.termination = "opening or opponent: " + text;
+            if (by_tarsk) game.failure = text + tarsk_tail(tarsk);
+            else game.termination = "opening or opponent: " + text;
             break;
         }
         pending_san = san_of(board.fen, move, legal);
@@ -289,8 +294,8 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             if (settings.movetime_ms > 0)
                 std::snprintf(go_line, sizeof go_line, "go ponder movetime %d", settings.movetime_ms);
             else
-                std::snprintf(go_line, sizeof go_line, "go ponder wtime %d btime %d winc %d binc %d",
-                              int(clock_ms[0]), int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
+                std::snprintf(go_line, sizeof go_line, "go ponder wtime %d btime %d winc %d binc %d", int(clock_ms[0]),
+                              int(clock_ms[1]), settings.increment_ms, settings.increment_ms);
             mover.process.send(with_moves(after, {ponder_reply}));
             mover.process.send(go_line);
             mover.ponder_move = ponder_reply;

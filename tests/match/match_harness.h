@@ -29,7 +29,7 @@ struct GameRecord {
     std::vector<std::string> san;    // the same moves for the PGN
     std::string result = "*";        // "1-0", "0-1", "1/2-1/2", "*"
     std::string termination;
-    std::string failure;  // what Tarsk did wrong; empty when it played cleanly
+    std::string failure;               // what Tarsk did wrong; empty when it played cleanly
     double tarsk_lowest_clock_ms = 0;  // after its own moves, increment included (clock mode)
     double tarsk_longest_move_ms = 0;
     int tarsk_ponderhits = 0;  // ponder mode: Tarsk's predicted replies that came

@@ -82,8 +82,7 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         workers.emplace_back([&] {
             for (size_t i = next++; i < games.size(); i = next++) {
                 games[i] = openings_file.empty()
-                               ? play_game(settings, int(i + 1), book[i % book.size()],
-                                           (i + i / book.size()) % 2 == 0)
+                               ? play_game(settings, int(i + 1), book[i % book.size()], (i + i / book.size()) % 2 == 0)
                                : play_game(settings, int(i + 1), book[(i / 2) % book.size()], i % 2 == 0);
                 const std::lock_guard<std::mutex> lock(progress);
                 std::printf("game %zu: %s %s\n", i + 1, games[i].tarsk_white ? "Tarsk-opponent" : "opponent-Tarsk",
@@ -107,16 +106,15 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         wins += tarsk_won;
         losses += tarsk_lost;
         draws += game.result == "1/2-1/2";
-        std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms",
-                    game.round, game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
+        std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms", game.round,
+                    game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
                     game.termination.c_str(), game.moves.size(), game.tarsk_longest_move_ms,
                     game.tarsk_lowest_clock_ms);
-        if (settings.ponder)
-            std::printf("; ponderhits %d, misses %d", game.tarsk_ponderhits, game.tarsk_ponder_misses);
+        if (settings.ponder) std::printf("; ponderhits %d, misses %d", game.tarsk_ponderhits, game.tarsk_ponder_misses);
         std::printf("\n");
     }
-    std::printf("Tarsk scored %.1f of %zu (+%d =%d -%d); games in %s\n", tarsk_score, games.size(), wins, draws,
-                losses, path.c_str());
+    std::printf("Tarsk scored %.1f of %zu (+%d =%d -%d); games in %s\n", tarsk_score, games.size(), wins, draws, losses,
+                path.c_str());
 }
 
 // The PGN writer's notation, so a replayed failure reads right.

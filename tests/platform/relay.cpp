@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
 
     HANDLE error = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &error, 0,
-                         TRUE, DUPLICATE_SAME_ACCESS))
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &error, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS))
         error = out_write;
 
     STARTUPINFOA startup{};

@@ -106,7 +106,8 @@ const char* move_word_fault(const Position& p, Move m) {
             }
     }
     if (kind == kind_castling_long || kind == kind_castling_short) {
-        int rook = p.colour_move == WHITE ? (kind == kind_castling_long ? 0 : 7) : (kind == kind_castling_long ? 56 : 63);
+        int rook =
+            p.colour_move == WHITE ? (kind == kind_castling_long ? 0 : 7) : (kind == kind_castling_long ? 56 : 63);
         if (piece != KING || own[rook] != ROOK) return "move word: castling without king or rook in place";
     }
     return nullptr;
@@ -127,14 +128,16 @@ std::string exercise_board(const Position& live) {
         if (const char* f = move_word_fault(p, m)) return f + where;
         Position q = p;
         make(q, list, uint8_t(i), scratch_ply);
-        if (const char* f = check_position_invariants(q, check_material)) return std::string("after make: ") + f + where;
+        if (const char* f = check_position_invariants(q, check_material))
+            return std::string("after make: ") + f + where;
         Position keyed = q;
         update_hash_key(keyed, mover, uint8_t(i), list.move, undo_stack[scratch_ply]);
         Position fresh = q;
         compute_hash_key(fresh);
         if (keyed.hash_key != fresh.hash_key) return "update_hash_key differs from compute_hash_key" + where;
         unmake(q, list, uint8_t(i), scratch_ply, mover);
-        if (const char* f = positions_differ_outside_search_fields(q, p)) return std::string("unmake left ") + f + where;
+        if (const char* f = positions_differ_outside_search_fields(q, p))
+            return std::string("unmake left ") + f + where;
         if (q.value_white_material != p.value_white_material || q.value_black_material != p.value_black_material)
             return "unmake left the material fields changed" + where;
     }
@@ -198,7 +201,8 @@ std::string check_go_output(const std::string& out, const Position& root, bool s
         while (!moves.empty()) {
             size_t space = moves.find(' ');
             std::string_view move = moves.substr(0, space);
-            if (!move.empty() && !play_legal(p, move)) return "illegal move " + std::string(move) + " in " + std::string(line);
+            if (!move.empty() && !play_legal(p, move))
+                return "illegal move " + std::string(move) + " in " + std::string(line);
             if (space == std::string_view::npos) break;
             moves.remove_prefix(space + 1);
         }
@@ -264,9 +268,8 @@ std::string handle_one(const std::string& raw, bool slow) {
     std::string line = raw;
     if (line.starts_with("quit")) return {};  // ends the process; covered by the transcript tests
     if (line.starts_with("setoption")) line = tame_setoption(line);
-    const bool is_go = !line.starts_with("ucinewgame") && !line.starts_with("uci") &&
-                       !line.starts_with("setoption") && !line.starts_with("isready") &&
-                       !line.starts_with("position") && line.starts_with("go");
+    const bool is_go = !line.starts_with("ucinewgame") && !line.starts_with("uci") && !line.starts_with("setoption") &&
+                       !line.starts_with("isready") && !line.starts_with("position") && line.starts_with("go");
     const bool is_position = line.starts_with("position");
     if (is_go) line = tame_go(line, slow);
 

@@ -10,8 +10,8 @@ struct CutoffCase {
     const char* fen;       // White to move; its first move in the list refutes a low beta
     int32_t history_fill;  // every entry of White's block before the search
     bool quiet_cutoff;
-    int32_t raised;        // the refuting move's entry afterwards (quiet cutoffs)
-    int32_t others;        // every other entry of White's block afterwards
+    int32_t raised;  // the refuting move's entry afterwards (quiet cutoffs)
+    int32_t others;  // every other entry of White's block afterwards
 };
 
 const Move old_killer = pack_move(0, kind_quiet, 0, 1, ROOK);

@@ -15,20 +15,20 @@ struct PruningCase {
 
 // Margins 200, 300, 400 at remaining 1, 2, 3; each comparison strict as written.
 const PruningCase pruning_cases[] = {
-    {1, 201, 0, Expect::razor},  {1, 200, 0, Expect::search},  {1, -200, 0, Expect::futility},
-    {2, 301, 0, Expect::razor},  {2, 300, 0, Expect::search},  {2, -300, 0, Expect::futility},
-    {3, 401, 0, Expect::razor},  {3, 400, 0, Expect::search},  {3, -400, 0, Expect::futility},
+    {1, 201, 0, Expect::razor},   {1, 200, 0, Expect::search},  {1, -200, 0, Expect::futility},
+    {2, 301, 0, Expect::razor},   {2, 300, 0, Expect::search},  {2, -300, 0, Expect::futility},
+    {3, 401, 0, Expect::razor},   {3, 400, 0, Expect::search},  {3, -400, 0, Expect::futility},
     {3, -399, 0, Expect::search}, {3, -400, 1, Expect::search}, {3, 401, 1, Expect::razor},
 };
 
 TEST_F(SearchTest, RazoringAndReverseFutility) {
     for (const PruningCase& c : pruning_cases) {
         for (bool white : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (white ? "white" : "black") << " remaining " << c.remaining
-                                            << " offset " << c.bound_offset << " no_null " << int(c.no_null));
+            SCOPED_TRACE(testing::Message() << (white ? "white" : "black") << " remaining " << c.remaining << " offset "
+                                            << c.bound_offset << " no_null " << int(c.no_null));
             // Nothing to capture for either side, so a razoring quiescence call stands pat.
-            Position& p = set_up(white ? "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1"
-                                       : "4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
+            Position& p =
+                set_up(white ? "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1" : "4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
             key_stack[1] = p.hash_key;
             const int32_t s = static_score(p);
             const uint8_t depth = uint8_t(1 + c.remaining);

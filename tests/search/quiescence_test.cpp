@@ -5,14 +5,14 @@
 namespace {
 
 struct DeltaCase {
-    int32_t shortfall;  // how far the stand pat lies outside the window
-    int32_t best_start; // what a fail-low without captures returns, relative to the stand pat
+    int32_t shortfall;   // how far the stand pat lies outside the window
+    int32_t best_start;  // what a fail-low without captures returns, relative to the stand pat
 };
 
 // Each threshold is strict: a shortfall equal to it still keeps the class.
 const DeltaCase delta_cases[] = {
-    {0, 0},       {300, 0},     {301, 300},   {623, 300},   {624, 623},
-    {850, 623},   {851, 850},   {1468, 850},  {1469, 1468}, {5000, 1468},
+    {0, 0},     {300, 0},   {301, 300},  {623, 300},   {624, 623},
+    {850, 623}, {851, 850}, {1468, 850}, {1469, 1468}, {5000, 1468},
 };
 
 TEST_F(SearchTest, QuiescenceFailLowStartsAtTheDeltaOfTheHiddenClass) {
@@ -49,16 +49,14 @@ TEST_F(SearchTest, QuiescenceHidesOnlyTheClassesBelowTheShortfall) {
     for (const HiddenCase& c : hidden_cases) {
         for (int32_t shortfall : {c.hidden_from - 1, c.hidden_from}) {
             for (bool white : {true, false}) {
-                SCOPED_TRACE(testing::Message() << c.white_fen << (white ? " white" : " black") << " shortfall "
-                                                << shortfall);
+                SCOPED_TRACE(testing::Message()
+                             << c.white_fen << (white ? " white" : " black") << " shortfall " << shortfall);
                 Position& p = set_up(white ? c.white_fen : c.black_fen);
                 const Bitboard white_all = p.all_white_piece, black_all = p.all_black_piece;
                 const int32_t stand = static_score(p);
                 quiescence_nodes = 0;
-                if (white)
-                    quiescence_white(p, stand + shortfall, stand + shortfall + 1, 1, 0);
-                else
-                    quiescence_black(p, stand - shortfall - 1, stand - shortfall, 1, 0);
+                if (white) quiescence_white(p, stand + shortfall, stand + shortfall + 1, 1, 0);
+                else quiescence_black(p, stand - shortfall - 1, stand - shortfall, 1, 0);
                 const bool generated = quiescence_nodes > 1;
                 EXPECT_EQ(generated, shortfall < c.hidden_from);
                 // The hidden targets are back before anything else happens.

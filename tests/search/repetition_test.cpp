@@ -13,21 +13,15 @@ struct RepetitionCase {
 };
 
 const RepetitionCase repetition_cases[] = {
-    {1, 10, true, 7, true},     // four plies back
-    {1, 10, true, 5, true},     // six plies back
-    {1, 10, true, 8, false},    // three back: the other side to move
-    {2, 10, true, 8, true},
-    {3, 10, true, 9, true},
-    {3, 10, true, 10, false},   // the root, an odd distance away
-    {3, 10, false, 1, false},   // two back on the path
-    {1, 2, true, 0, false},     // the game is too short to reach
-    {4, 10, false, 0, true},
-    {4, 10, true, 8, false},    // the game is not consulted from ply 4 on
-    {5, 10, false, 1, true},
-    {6, 10, false, 0, true},
-    {6, 10, false, 2, true},
-    {5, 10, false, 2, false},
-    {5, 10, false, 3, false},
+    {1, 10, true, 7, true},                                                        // four plies back
+    {1, 10, true, 5, true},                                                        // six plies back
+    {1, 10, true, 8, false},                                                       // three back: the other side to move
+    {2, 10, true, 8, true},   {3, 10, true, 9, true},   {3, 10, true, 10, false},  // the root, an odd distance away
+    {3, 10, false, 1, false},                                                      // two back on the path
+    {1, 2, true, 0, false},                                                        // the game is too short to reach
+    {4, 10, false, 0, true},  {4, 10, true, 8, false},  // the game is not consulted from ply 4 on
+    {5, 10, false, 1, true},  {6, 10, false, 0, true},  {6, 10, false, 2, true},
+    {5, 10, false, 2, false}, {5, 10, false, 3, false},
 };
 
 TEST_F(SearchTest, RepetitionAgainstGameAndPath) {
@@ -39,10 +33,8 @@ TEST_F(SearchTest, RepetitionAgainstGameAndPath) {
         for (int i = 0; i < 1000; ++i) game_keys[i] = 5000000 + uint64_t(i);
         game_key_count = c.game_count;
         for (int i = 0; i < PLY_TABLE_SIZE; ++i) current_line[i] = 1000 + i;
-        if (c.in_game)
-            game_keys[c.index] = repeated_key;
-        else
-            key_stack[c.index] = repeated_key;
+        if (c.in_game) game_keys[c.index] = repeated_key;
+        else key_stack[c.index] = repeated_key;
         key_stack[c.ply] = repeated_key;
         PV_save::get_pv_best().length = 0;
         PV_save::get_pv_best().score_move = 77;

@@ -2,9 +2,9 @@
 // so tests can hold a UCI conversation with the real binary. The built engine and tool
 // may be replaced from the environment, and every wait stretched (support/engine_command.h).
 #pragma once
+#include <sys/types.h>
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct EngineProcess {

@@ -18,8 +18,7 @@ struct StockfishOracle {
     bool is_legal(const std::string& position_line, const std::string& move);
     // Checks each move in the position reached by the ones before it; on the first
     // illegal one answers false and describes it in `failure`.
-    bool line_is_legal(const std::string& position_line, const std::vector<std::string>& moves,
-                       std::string& failure);
+    bool line_is_legal(const std::string& position_line, const std::vector<std::string>& moves, std::string& failure);
 
     struct Board {
         std::string fen;

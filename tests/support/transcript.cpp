@@ -35,8 +35,8 @@ bool is_number(const std::string& word, bool may_be_negative) {
 
 bool is_move(const std::string& word) {
     return (word.size() == 4 || (word.size() == 5 && std::string("nbrq").find(word[4]) != std::string::npos)) &&
-           word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' && word[2] >= 'a' &&
-           word[2] <= 'h' && word[3] >= '1' && word[3] <= '8';
+           word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8' && word[2] >= 'a' && word[2] <= 'h' &&
+           word[3] >= '1' && word[3] <= '8';
 }
 
 void expect_legal(StockfishOracle& oracle, const std::string& position, const Reply& reply) {
