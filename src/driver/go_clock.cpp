@@ -59,8 +59,10 @@ bool deadline_passed() { return go_deadline_set && WallClock::now() >= go_deadli
 void check_deadline() {
     // The go line's limits count from the ponderhit: it is looked for here, not only at the
     // regular poll tens of thousands of nodes later.
+    // Once stopped, the lines behind "stop" (the GUI's next position and go) belong to the
+    // command loop: read here, they would be dropped.
     if (pondering) {
-        if (input_pending()) poll_input();
+        if (!stop_search && input_pending()) poll_input();
         return;
     }
     if (deadline_passed()) stop_search = 1;
