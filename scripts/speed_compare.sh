@@ -58,7 +58,7 @@ stockfish_perft() {
 echo
 echo "| perft | Stockfish cpu s | old cpu s | new cpu s | old ratio | new ratio |"
 echo "|---|---|---|---|---|---|"
-kiwipete="r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q2/PPPBBPPP/R3K2R w KQkq - 0 1"
+kiwipete="r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 start_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 for entry in "start 6|startpos|$start_fen|6" "Kiwipete 5|fen $kiwipete|$kiwipete|5"; do
     IFS='|' read -r name position fen depth <<<"$entry"
