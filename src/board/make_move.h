@@ -15,8 +15,29 @@ static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage
 
 namespace board_detail {
 
+// Masks for the mover's two castling bytes after a move of piece from square: all ones, or 0
+// where the right goes.
+struct RightsKept {
+    uint8_t long_side, short_side;
+};
+template <Colour C>
+inline constexpr auto rights_kept = [] {
+    struct {
+        RightsKept at[7][64];
+    } t{};
+    for (int piece = 0; piece < 7; ++piece)
+        for (int s = 0; s < 64; ++s) {
+            const bool king = piece == KING, rook = piece == ROOK;
+            t.at[piece][s] = {uint8_t(king || (rook && s == Side<C>::rook_long) ? 0 : 0xFF),
+                              uint8_t(king || (rook && s == Side<C>::rook_short) ? 0 : 0xFF)};
+        }
+    return t;
+}();
+
 // Squares and types are unsigned so that they index the tables without sign extension.
 // Every member is forced inline: a caller that the profile finds cold must not make them calls.
+// Each toggles all_piece with the colour set it changes: the two sets are disjoint, so the
+// union stays exact without being rebuilt from them.
 template <Colour C>
 struct Board {
     static constexpr Colour them = Side<C>::them;
@@ -28,11 +49,13 @@ struct Board {
         names<C>(p)[b] = static_cast<uint8_t>(type);
         names<C>(p)[a] = 0;
         occupancy<C>(p) ^= ab;
+        p.all_piece ^= ab;
     }
     TARSK_ALWAYS_INLINE void remove_theirs(unsigned s) {
         const unsigned q = names<them>(p)[s];
         pieces<them>(p)[q] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
+        p.all_piece ^= square_bit[s];
         material<them>(p) -= material_value[q];
         names<them>(p)[s] = 0;
     }
@@ -40,6 +63,7 @@ struct Board {
         names<them>(p)[s] = static_cast<uint8_t>(type);
         pieces<them>(p)[type] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
+        p.all_piece ^= square_bit[s];
         material<them>(p) += material_value[type];
     }
     TARSK_ALWAYS_INLINE void promote(unsigned from, unsigned to, unsigned promoted) {
@@ -48,6 +72,7 @@ struct Board {
         names<C>(p)[to] = static_cast<uint8_t>(promoted);
         pieces<C>(p)[promoted] ^= square_bit[to];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
+        p.all_piece ^= square_bit[from] ^ square_bit[to];
         material<C>(p) += material_value[promoted] - material_value[PAWN];
     }
     TARSK_ALWAYS_INLINE void unpromote(unsigned from, unsigned to) {
@@ -58,16 +83,14 @@ struct Board {
         names<C>(p)[from] = PAWN;
         pieces<C>(p)[PAWN] ^= square_bit[from];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
+        p.all_piece ^= square_bit[from] ^ square_bit[to];
     }
-    // A king move loses both rights, a rook leaving its corner loses that corner's.
+    // A king move loses both rights, a rook leaving its corner loses that corner's. The rights
+    // are masked from a table rather than tested: which piece moves is not predictable.
     TARSK_ALWAYS_INLINE void lose_rights(unsigned piece, unsigned from) {
-        if (piece == KING) {
-            castling_short<C>(p) = 0;
-            castling_long<C>(p) = 0;
-        } else if (piece == ROOK) {
-            if (from == Side<C>::rook_long) castling_long<C>(p) = 0;
-            if (from == Side<C>::rook_short) castling_short<C>(p) = 0;
-        }
+        const RightsKept& kept = rights_kept<C>.at[piece][from];
+        castling_long<C>(p) &= kept.long_side;
+        castling_short<C>(p) &= kept.short_side;
     }
     // A rook captured on its corner costs the opponent that corner's right.
     TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
@@ -104,16 +127,13 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     if (kind == kind_quiet) {
         const unsigned piece = names<C>(p)[from];
         b.shift(piece, from, to);
-        if (piece == PAWN) {
-            if (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward) {
-                p.taking_passage_yes = 1;
-                p.taking_passage_x = static_cast<uint8_t>(from & 7);
-                p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
-            }
-        } else {
-            b.lose_rights(piece, from);
+        // One test for the rare double step instead of one on the piece type for every move.
+        if ((piece == PAWN) & (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward)) {
+            p.taking_passage_yes = 1;
+            p.taking_passage_x = static_cast<uint8_t>(from & 7);
+            p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
         }
-        p.all_piece = p.all_white_piece | p.all_black_piece;
+        b.lose_rights(piece, from);  // a pawn keeps both
         return;
     }
     switch (kind) {
@@ -144,6 +164,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             const unsigned q = names<them>(p)[s];
             pieces<them>(p)[q] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
+            p.all_piece ^= square_bit[s];
             names<them>(p)[s] = 0;
             material<them>(p) -= material_value[PAWN];
             break;
@@ -159,7 +180,6 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             }
             break;
     }
-    p.all_piece = p.all_white_piece | p.all_black_piece;
 }
 
 // Make changes no undo byte that it does not save, so putting all seven back restores exactly
@@ -178,7 +198,6 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     constexpr unsigned back_rank = S::back_rank;
     if (kind == kind_quiet) {
         b.shift(names<C>(p)[to], to, from);
-        p.all_piece = p.all_white_piece | p.all_black_piece;
         return;
     }
     switch (kind) {
@@ -200,6 +219,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             names<them>(p)[s] = static_cast<uint8_t>(captured);
             pieces<them>(p)[captured] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
+            p.all_piece ^= square_bit[s];
             material<them>(p) += material_value[PAWN];
             break;
         }
@@ -209,7 +229,6 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             if (kind > kind_capture_promotion) b.restore_theirs(captured, to);
             break;
     }
-    p.all_piece = p.all_white_piece | p.all_black_piece;
 }
 
 }  // namespace board_detail
