@@ -1,6 +1,7 @@
 // Make and unmake: every field but hash_key, undo bytes in undo_stack[ply]; the null move.
 // The bodies live here so that every caller's move loop gets them inlined.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -10,8 +11,14 @@
 #include "board/zobrist.h"
 
 // The record's bytes and the position's from taking_passage_yes to castling_k share one order.
-static_assert(sizeof(UndoRecord) == 7);
+static_assert(sizeof(UndoRecord) == 8 && offsetof(UndoRecord, castling_k) == 6);
 static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage_yes) == 6);
+// colour_move stands just before them, on a word boundary.
+static_assert(offsetof(Position, taking_passage_yes) - offsetof(Position, colour_move) == 1);
+static_assert(offsetof(Position, colour_move) % 8 == 0);
+// Each colour's castling bytes lie side by side, long first, as in the mask table below.
+static_assert(offsetof(Position, castling_K) - offsetof(Position, castling_Q) == 1);
+static_assert(offsetof(Position, castling_k) - offsetof(Position, castling_q) == 1);
 
 namespace board_detail {
 
@@ -88,9 +95,12 @@ struct Board {
     // A king move loses both rights, a rook leaving its corner loses that corner's. The rights
     // are masked from a table rather than tested: which piece moves is not predictable.
     TARSK_ALWAYS_INLINE void lose_rights(unsigned piece, unsigned from) {
-        const RightsKept& kept = rights_kept<C>.at[piece][from];
-        castling_long<C>(p) &= kept.long_side;
-        castling_short<C>(p) &= kept.short_side;
+        // Both bytes at once, with one 16-bit mask.
+        uint16_t rights, kept;
+        std::memcpy(&rights, &castling_long<C>(p), 2);
+        std::memcpy(&kept, &rights_kept<C>.at[piece][from], 2);
+        rights &= kept;
+        std::memcpy(&castling_long<C>(p), &rights, 2);
     }
     // A rook captured on its corner costs the opponent that corner's right.
     TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
@@ -100,15 +110,23 @@ struct Board {
     }
 };
 
-// The seven bytes as 4 + 2 + 1 non-overlapping pieces: an overlapping copy makes the next
-// make's load straddle two stores, which the processor cannot forward (a stall per move).
-TARSK_ALWAYS_INLINE void copy_undo_bytes(void* destination, const void* source) {
-    auto* d = static_cast<unsigned char*>(destination);
-    const auto* s = static_cast<const unsigned char*>(source);
-    std::memcpy(d, s, 4);
-    std::memcpy(d + 4, s + 4, 2);
-    std::memcpy(d + 6, s + 6, 1);
+// The seven bytes move as one aligned word with colour_move in its lowest byte: make saves the
+// word shifted down (the record's spare byte gets 0), unmake puts it back with the mover's colour.
+// Every load meets a store of the same word, so the processor can forward it (pieced or
+// overlapping copies cannot be forwarded: a stall per move).
+TARSK_ALWAYS_INLINE void save_undo_bytes(UndoRecord& r, const Position& p) {
+    uint64_t word;
+    std::memcpy(&word, &p.colour_move, 8);
+    word >>= 8;
+    std::memcpy(&r, &word, 8);
 }
+TARSK_ALWAYS_INLINE void restore_undo_bytes(Position& p, const UndoRecord& r, Colour mover) {
+    uint64_t word;
+    std::memcpy(&word, &r, 8);
+    word = word << 8 | mover;
+    std::memcpy(&p.colour_move, &word, 8);
+}
+static_assert(std::endian::native == std::endian::little, "the undo word keeps colour_move in its low byte");
 
 template <Colour C>
 TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
@@ -116,7 +134,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
-    copy_undo_bytes(&r, &p.taking_passage_yes);
+    save_undo_bytes(r, p);
     p.taking_passage_yes = 0;
     p.colour_move = them;
 
@@ -190,8 +208,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
-    copy_undo_bytes(&p.taking_passage_yes, &r);
-    p.colour_move = C;
+    restore_undo_bytes(p, r, C);
 
     const uint32_t w = static_cast<uint32_t>(m);
     const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
