@@ -30,8 +30,9 @@ namespace board_detail {
 
 // What could attack s at all, whatever stands between. The pawn sets hold every square the
 // square-array pawn test reads (and more near the edge ranks), so a miss here is a miss there.
-struct Reach {
-    Bitboard rook_lines, bishop_lines, white_pawns, black_pawns;
+// The leapers' sets are copied in so that one table address serves the whole test.
+struct alignas(64) Reach {
+    Bitboard rook_lines, bishop_lines, white_pawns, black_pawns, knights, king;
 };
 
 constexpr Bitboard lines_from(int s, const int (&steps)[4][2]) {
@@ -52,8 +53,12 @@ inline constexpr auto reach_table = [] {
     } t{};
     for (int s = 0; s < 64; ++s) {
         const Bitboard k = Bitboard{1} << s;
-        t.at[s] = {lines_from(s, straight), lines_from(s, diagonal), ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h),
-                   ((k << 7) & ~file_h) | ((k << 9) & ~file_a)};
+        t.at[s] = {lines_from(s, straight),
+                   lines_from(s, diagonal),
+                   ((k >> 7) & ~file_a) | ((k >> 9) & ~file_h),
+                   ((k << 7) & ~file_h) | ((k << 9) & ~file_a),
+                   knight_targets(s),
+                   king_targets(s)};
     }
     return t;
 }();
@@ -73,15 +78,15 @@ TARSK_ALWAYS_INLINE uint8_t attacked_by(int s, const Position& p) {
     const Bitboard pawns = C == WHITE ? reach.white_pawns : reach.black_pawns;
     // Nearly every square asked about is safe: one test settles that, and only a hit pays for the
     // ordered tests that name the attacker (the pawn test among them stays the exact one).
-    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (knight_attack[s] & attackers[KNIGHT]) |
-                         (king_attack[s] & attackers[KING]) | (pawns & attackers[PAWN]);
+    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (reach.knights & attackers[KNIGHT]) |
+                         (reach.king & attackers[KING]) | (pawns & attackers[PAWN]);
     if (!hit) return 0;
     if (rook_like & attackers[ROOK]) return ROOK;
     if (rook_like & queens) return QUEEN;
     if (bishop_like & attackers[BISHOP]) return BISHOP;
     if (bishop_like & queens) return QUEEN;
-    if (knight_attack[s] & attackers[KNIGHT]) return KNIGHT;
-    if (king_attack[s] & attackers[KING]) return KING;
+    if (reach.knights & attackers[KNIGHT]) return KNIGHT;
+    if (reach.king & attackers[KING]) return KING;
     return attacked_by_pawn<C>(s, p);
 }
 

@@ -27,18 +27,6 @@ constexpr Bitboard without_last(int s, int df, int dr) {
     return r & ~last;
 }
 
-constexpr Bitboard leaps(int s, const int (&steps)[8][2]) {
-    Bitboard result = 0;
-    for (const auto& step : steps) {
-        int f = (s & 7) + step[0], r = (s >> 3) + step[1];
-        if (f >= 0 && f < 8 && r >= 0 && r < 8) result |= bit(r * 8 + f);
-    }
-    return result;
-}
-
-constexpr int knight_steps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
-constexpr int king_steps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-
 constexpr Bitboard north(int s) { return ray(s, 0, 1); }
 constexpr Bitboard south(int s) { return ray(s, 0, -1); }
 constexpr Bitboard east(int s) { return ray(s, 1, 0); }
@@ -53,8 +41,6 @@ constexpr Bitboard rook_relevant(int s) {
 constexpr Bitboard bishop_relevant(int s) {
     return without_last(s, 1, 1) | without_last(s, -1, 1) | without_last(s, 1, -1) | without_last(s, -1, -1);
 }
-constexpr Bitboard knight_targets(int s) { return leaps(s, knight_steps); }
-constexpr Bitboard king_targets(int s) { return leaps(s, king_steps); }
 constexpr Bitboard white_pawn_targets(int s) {
     if (s < 8 || s > 55) return 0;
     return ((s & 7) != 0 ? bit(s + 7) : 0) | ((s & 7) != 7 ? bit(s + 9) : 0);
@@ -90,8 +76,8 @@ constinit const Bitboard ray_south_east[64] = TARSK_TABLE(south_east);
 constinit const Bitboard ray_south_west[64] = TARSK_TABLE(south_west);
 constinit const Bitboard rook_mask[64] = TARSK_TABLE(rook_relevant);
 constinit const Bitboard bishop_mask[64] = TARSK_TABLE(bishop_relevant);
-constinit const Bitboard knight_attack[64] = TARSK_TABLE(knight_targets);
-constinit const Bitboard king_attack[64] = TARSK_TABLE(king_targets);
+constinit const Bitboard knight_attack[64] = TARSK_TABLE(board_detail::knight_targets);
+constinit const Bitboard king_attack[64] = TARSK_TABLE(board_detail::king_targets);
 constinit const Bitboard pawn_attack_white[64] = TARSK_TABLE(white_pawn_targets);
 constinit const Bitboard pawn_attack_black[64] = TARSK_TABLE(black_pawn_targets);
 constinit const int32_t debruijn_index[64] = TARSK_TABLE(debruijn_entry);

@@ -12,6 +12,26 @@ extern const Bitboard knight_attack[64], king_attack[64];
 extern const Bitboard pawn_attack_white[64], pawn_attack_black[64];
 extern const int32_t debruijn_index[64];
 
+namespace board_detail {
+// The leapers' targets, for the tables here and in the attack tests.
+constexpr Bitboard leaps(int s, const int (&steps)[8][2]) {
+    Bitboard result = 0;
+    for (const auto& step : steps) {
+        const int f = (s & 7) + step[0], r = (s >> 3) + step[1];
+        if (f >= 0 && f < 8 && r >= 0 && r < 8) result |= Bitboard{1} << (r * 8 + f);
+    }
+    return result;
+}
+constexpr Bitboard knight_targets(int s) {
+    constexpr int steps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    return leaps(s, steps);
+}
+constexpr Bitboard king_targets(int s) {
+    constexpr int steps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    return leaps(s, steps);
+}
+}  // namespace board_detail
+
 extern Bitboard rook_attack[64][4096];
 extern Bitboard bishop_attack[64][512];
 

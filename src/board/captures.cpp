@@ -21,8 +21,31 @@ void generate_captures(MoveList& list, const Position& p) {
         ++n;
     };
 
-    for (Bitboard pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
-        const int f = bit_scan_forward(pawns);
+    // Only pawns with something to do are visited, in the same ascending order: a pawn with a
+    // capture, one on the promotion rank, one next to the en-passant target.
+    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
+    constexpr Bitboard promotion_rank = Bitboard{0xFF} << S::promotion_from_low;
+    constexpr Bitboard passant_rank = Bitboard{0xFF} << S::passant_from_low;
+    // The pawn tables leave the edge ranks out, so the shifted sets do too.
+    const Bitboard pawns = own[PAWN] & 0x00FFFFFFFFFFFF00ULL;
+    Bitboard capturers;
+    if constexpr (C == WHITE)  // white captures go up: from to - 7 (not file a) and to - 9 (not file h)
+        capturers = ((enemy >> 7) & ~file_a) | ((enemy >> 9) & ~file_h);
+    else  // black ones go down: from to + 9 (not file a) and to + 7 (not file h)
+        capturers = ((enemy << 9) & ~file_a) | ((enemy << 7) & ~file_h);
+    Bitboard passant_pawns = 0;
+    if (p.taking_passage_yes) {
+        const int t = p.taking_passage_x + 8 * p.taking_passage_y;
+        for (Bitboard b = own[PAWN] & passant_rank; b; b &= b - 1) {
+            const int f = bit_scan_forward(b), file = f & 7;
+            // The target is one step forward and one file aside, on the board.
+            if ((t == f + S::forward + 1 && file != 7) || (t == f + S::forward - 1 && file != 0))
+                passant_pawns |= square_bit[f];
+        }
+    }
+
+    for (Bitboard busy = (pawns & (capturers | promotion_rank)) | passant_pawns; busy; busy &= busy - 1) {
+        const int f = bit_scan_forward(busy);
         if (f < S::promotion_from_low || f > S::promotion_from_low + 7) {
             for (Bitboard t = pawn_attack[f] & enemy; t; t &= t - 1) {
                 const int to = bit_scan_forward(t), victim = victims[to];
@@ -39,13 +62,9 @@ void generate_captures(MoveList& list, const Position& p) {
                     append(pack_move(victim, kind_capture_promotion + promoted, f, to, PAWN), SPECIAL_MOVE_KEY);
             }
         }
-        if (p.taking_passage_yes && f >= S::passant_from_low && f <= S::passant_from_low + 7) {
+        if (passant_pawns & square_bit[f]) {
             const int t = p.taking_passage_x + 8 * p.taking_passage_y;
-            const int file = f & 7;
-            // The target is one step forward and one file aside, on the board.
-            const bool reachable = (t == f + S::forward + 1 && file != 7) || (t == f + S::forward - 1 && file != 0);
-            if (reachable)
-                append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
+            append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
         }
     }
 

@@ -1,6 +1,7 @@
 // Make and unmake: every field but hash_key, undo bytes in undo_stack[ply]; the null move.
 // The bodies live here so that every caller's move loop gets them inlined.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -10,13 +11,40 @@
 #include "board/zobrist.h"
 
 // The record's bytes and the position's from taking_passage_yes to castling_k share one order.
-static_assert(sizeof(UndoRecord) == 7);
+static_assert(sizeof(UndoRecord) == 8 && offsetof(UndoRecord, castling_k) == 6);
 static_assert(offsetof(Position, castling_k) - offsetof(Position, taking_passage_yes) == 6);
+// colour_move stands just before them, on a word boundary.
+static_assert(offsetof(Position, taking_passage_yes) - offsetof(Position, colour_move) == 1);
+static_assert(offsetof(Position, colour_move) % 8 == 0);
+// Each colour's castling bytes lie side by side, long first, as in the mask table below.
+static_assert(offsetof(Position, castling_K) - offsetof(Position, castling_Q) == 1);
+static_assert(offsetof(Position, castling_k) - offsetof(Position, castling_q) == 1);
 
 namespace board_detail {
 
+// Masks for the mover's two castling bytes after a move of piece from square: all ones, or 0
+// where the right goes.
+struct RightsKept {
+    uint8_t long_side, short_side;
+};
+template <Colour C>
+inline constexpr auto rights_kept = [] {
+    struct {
+        RightsKept at[7][64];
+    } t{};
+    for (int piece = 0; piece < 7; ++piece)
+        for (int s = 0; s < 64; ++s) {
+            const bool king = piece == KING, rook = piece == ROOK;
+            t.at[piece][s] = {uint8_t(king || (rook && s == Side<C>::rook_long) ? 0 : 0xFF),
+                              uint8_t(king || (rook && s == Side<C>::rook_short) ? 0 : 0xFF)};
+        }
+    return t;
+}();
+
 // Squares and types are unsigned so that they index the tables without sign extension.
 // Every member is forced inline: a caller that the profile finds cold must not make them calls.
+// Each toggles all_piece with the colour set it changes: the two sets are disjoint, so the
+// union stays exact without being rebuilt from them.
 template <Colour C>
 struct Board {
     static constexpr Colour them = Side<C>::them;
@@ -28,11 +56,13 @@ struct Board {
         names<C>(p)[b] = static_cast<uint8_t>(type);
         names<C>(p)[a] = 0;
         occupancy<C>(p) ^= ab;
+        p.all_piece ^= ab;
     }
     TARSK_ALWAYS_INLINE void remove_theirs(unsigned s) {
         const unsigned q = names<them>(p)[s];
         pieces<them>(p)[q] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
+        p.all_piece ^= square_bit[s];
         material<them>(p) -= material_value[q];
         names<them>(p)[s] = 0;
     }
@@ -40,6 +70,7 @@ struct Board {
         names<them>(p)[s] = static_cast<uint8_t>(type);
         pieces<them>(p)[type] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
+        p.all_piece ^= square_bit[s];
         material<them>(p) += material_value[type];
     }
     TARSK_ALWAYS_INLINE void promote(unsigned from, unsigned to, unsigned promoted) {
@@ -48,6 +79,7 @@ struct Board {
         names<C>(p)[to] = static_cast<uint8_t>(promoted);
         pieces<C>(p)[promoted] ^= square_bit[to];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
+        p.all_piece ^= square_bit[from] ^ square_bit[to];
         material<C>(p) += material_value[promoted] - material_value[PAWN];
     }
     TARSK_ALWAYS_INLINE void unpromote(unsigned from, unsigned to) {
@@ -58,16 +90,17 @@ struct Board {
         names<C>(p)[from] = PAWN;
         pieces<C>(p)[PAWN] ^= square_bit[from];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
+        p.all_piece ^= square_bit[from] ^ square_bit[to];
     }
-    // A king move loses both rights, a rook leaving its corner loses that corner's.
+    // A king move loses both rights, a rook leaving its corner loses that corner's. The rights
+    // are masked from a table rather than tested: which piece moves is not predictable.
     TARSK_ALWAYS_INLINE void lose_rights(unsigned piece, unsigned from) {
-        if (piece == KING) {
-            castling_short<C>(p) = 0;
-            castling_long<C>(p) = 0;
-        } else if (piece == ROOK) {
-            if (from == Side<C>::rook_long) castling_long<C>(p) = 0;
-            if (from == Side<C>::rook_short) castling_short<C>(p) = 0;
-        }
+        // Both bytes at once, with one 16-bit mask.
+        uint16_t rights, kept;
+        std::memcpy(&rights, &castling_long<C>(p), 2);
+        std::memcpy(&kept, &rights_kept<C>.at[piece][from], 2);
+        rights &= kept;
+        std::memcpy(&castling_long<C>(p), &rights, 2);
     }
     // A rook captured on its corner costs the opponent that corner's right.
     TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
@@ -77,15 +110,23 @@ struct Board {
     }
 };
 
-// The seven bytes as 4 + 2 + 1 non-overlapping pieces: an overlapping copy makes the next
-// make's load straddle two stores, which the processor cannot forward (a stall per move).
-TARSK_ALWAYS_INLINE void copy_undo_bytes(void* destination, const void* source) {
-    auto* d = static_cast<unsigned char*>(destination);
-    const auto* s = static_cast<const unsigned char*>(source);
-    std::memcpy(d, s, 4);
-    std::memcpy(d + 4, s + 4, 2);
-    std::memcpy(d + 6, s + 6, 1);
+// The seven bytes move as one aligned word with colour_move in its lowest byte: make saves the
+// word shifted down (the record's spare byte gets 0), unmake puts it back with the mover's colour.
+// Every load meets a store of the same word, so the processor can forward it (pieced or
+// overlapping copies cannot be forwarded: a stall per move).
+TARSK_ALWAYS_INLINE void save_undo_bytes(UndoRecord& r, const Position& p) {
+    uint64_t word;
+    std::memcpy(&word, &p.colour_move, 8);
+    word >>= 8;
+    std::memcpy(&r, &word, 8);
 }
+TARSK_ALWAYS_INLINE void restore_undo_bytes(Position& p, const UndoRecord& r, Colour mover) {
+    uint64_t word;
+    std::memcpy(&word, &r, 8);
+    word = word << 8 | mover;
+    std::memcpy(&p.colour_move, &word, 8);
+}
+static_assert(std::endian::native == std::endian::little, "the undo word keeps colour_move in its low byte");
 
 template <Colour C>
 TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
@@ -93,7 +134,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
-    copy_undo_bytes(&r, &p.taking_passage_yes);
+    save_undo_bytes(r, p);
     p.taking_passage_yes = 0;
     p.colour_move = them;
 
@@ -104,16 +145,13 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
     if (kind == kind_quiet) {
         const unsigned piece = names<C>(p)[from];
         b.shift(piece, from, to);
-        if (piece == PAWN) {
-            if (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward) {
-                p.taking_passage_yes = 1;
-                p.taking_passage_x = static_cast<uint8_t>(from & 7);
-                p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
-            }
-        } else {
-            b.lose_rights(piece, from);
+        // One test for the rare double step instead of one on the piece type for every move.
+        if ((piece == PAWN) & (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward)) {
+            p.taking_passage_yes = 1;
+            p.taking_passage_x = static_cast<uint8_t>(from & 7);
+            p.taking_passage_y = static_cast<uint8_t>((from + S::forward) >> 3);
         }
-        p.all_piece = p.all_white_piece | p.all_black_piece;
+        b.lose_rights(piece, from);  // a pawn keeps both
         return;
     }
     switch (kind) {
@@ -144,6 +182,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             const unsigned q = names<them>(p)[s];
             pieces<them>(p)[q] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
+            p.all_piece ^= square_bit[s];
             names<them>(p)[s] = 0;
             material<them>(p) -= material_value[PAWN];
             break;
@@ -159,7 +198,6 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             }
             break;
     }
-    p.all_piece = p.all_white_piece | p.all_black_piece;
 }
 
 // Make changes no undo byte that it does not save, so putting all seven back restores exactly
@@ -170,15 +208,13 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     constexpr Colour them = S::them;
     Board<C> b{position};
     Position& p = position;
-    copy_undo_bytes(&p.taking_passage_yes, &r);
-    p.colour_move = C;
+    restore_undo_bytes(p, r, C);
 
     const uint32_t w = static_cast<uint32_t>(m);
     const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63;
     constexpr unsigned back_rank = S::back_rank;
     if (kind == kind_quiet) {
         b.shift(names<C>(p)[to], to, from);
-        p.all_piece = p.all_white_piece | p.all_black_piece;
         return;
     }
     switch (kind) {
@@ -200,6 +236,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             names<them>(p)[s] = static_cast<uint8_t>(captured);
             pieces<them>(p)[captured] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
+            p.all_piece ^= square_bit[s];
             material<them>(p) += material_value[PAWN];
             break;
         }
@@ -209,7 +246,6 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             if (kind > kind_capture_promotion) b.restore_theirs(captured, to);
             break;
     }
-    p.all_piece = p.all_white_piece | p.all_black_piece;
 }
 
 }  // namespace board_detail

@@ -83,8 +83,9 @@ struct MoveList {
     uint8_t move_count;
 };
 
-// What make-move saves per ply and unmake restores.
-struct UndoRecord {
+// What make-move saves per ply and unmake restores. Aligned to eight, so that make and unmake
+// move it as one word (the eighth byte is spare).
+struct alignas(8) UndoRecord {
     uint8_t taking_passage_yes;
     uint8_t taking_passage_x;
     uint8_t taking_passage_y;

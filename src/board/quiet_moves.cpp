@@ -56,20 +56,21 @@ void generate_quiet(MoveList& list, const Position& p) {
     steps(BISHOP, [&](int f) { return bishop_attacks(f, occupied); });
     steps(KNIGHT, [](int f) { return knight_attack[f]; });
 
-    for (Bitboard pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
+    // Only pawns that can step are visited: the square ahead is empty and not on the last rank
+    // (pushes there are promotions, listed with the captures). Sets shifted back from the targets
+    // keep a stray pawn on an edge rank inside the board.
+    const Bitboard stepping = own[PAWN] & ahead<them>(empty & ~S::last_rank, 1);
+    const Bitboard leaping = stepping & S::double_step_rank & ahead<them>(empty, 2);
+    for (Bitboard pawns = stepping; pawns; pawns &= pawns - 1) {
         const int f = bit_scan_forward(pawns);
-        const Bitboard from = square_bit[f];
-        // Shifts instead of f +- 8 keep a stray pawn on the edge rank inside the board.
-        Bitboard single = ahead<C>(from, 1) & empty, twice = 0;
-        if ((from & S::double_step_rank) && single) twice = ahead<C>(from, 2) & empty;
-        single &= ~S::last_rank;  // pushes to the last rank are promotions, listed with the captures
+        const int single = f + S::forward, twice = f + 2 * S::forward;
         // Destinations go in ascending order, so Black's double step comes before its single step.
         if constexpr (C == WHITE) {
-            if (single) append(pack_move(0, kind_quiet, f, f + 8, PAWN), scores[PAWN][f + 8]);
-            if (twice) append(pack_move(0, kind_quiet, f, f + 16, PAWN), scores[PAWN][f + 16]);
+            append(pack_move(0, kind_quiet, f, single, PAWN), scores[PAWN][single]);
+            if (leaping & square_bit[f]) append(pack_move(0, kind_quiet, f, twice, PAWN), scores[PAWN][twice]);
         } else {
-            if (twice) append(pack_move(0, kind_quiet, f, f - 16, PAWN), scores[PAWN][f - 16]);
-            if (single) append(pack_move(0, kind_quiet, f, f - 8, PAWN), scores[PAWN][f - 8]);
+            if (leaping & square_bit[f]) append(pack_move(0, kind_quiet, f, twice, PAWN), scores[PAWN][twice]);
+            append(pack_move(0, kind_quiet, f, single, PAWN), scores[PAWN][single]);
         }
     }
     list.move_count = n;
