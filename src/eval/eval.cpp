@@ -344,7 +344,7 @@ TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, int white_choic
     return score;
 }
 
-template <Counting K, bool UseCaches>
+template <Counting K, bool UsePawnCache>
 TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
     // A missing king scans as square 0.
     const int white_king_square = bit_scan_forward(p.white_piece[KING]);
@@ -353,30 +353,19 @@ TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
         king_terms<WHITE>(p, white_king_square, middlegame) - king_terms<BLACK>(p, black_king_square, middlegame);
     const int white_choice = pawn_table_choice<WHITE>(white_king_square, middlegame);
     const int black_choice = pawn_table_choice<BLACK>(black_king_square, middlegame);
-    if constexpr (UseCaches) accumulator += cached_pawn_structure<K>(p, white_choice, black_choice);
+    if constexpr (UsePawnCache) accumulator += cached_pawn_structure<K>(p, white_choice, black_choice);
     else accumulator += pawn_structure<K>(p, white_choice, black_choice);
     accumulator += both_piece_terms<K>(p, white_king_square, black_king_square);
     return accumulator / 32;  // truncates toward zero, as the units require
 }
 
-template <Counting K>
-TARSK_ALWAYS_INLINE int cached_evaluate(const Position& p) {
-    const bool middlegame = in_middlegame(p);
-    const BoardPrint print = board_print(p);
-    EvalCacheEntry& entry = eval_cache[eval_cache_index(print)];
-    if (entry.board == print && entry.middlegame == uint8_t(middlegame)) return entry.value;
-    const int value = evaluate<K, true>(p, middlegame);
-    entry = {print, value, uint8_t(middlegame)};
-    return value;
-}
-
 #if defined(__x86_64__) || defined(__i386__)
 // Every x86-64 processor of the last fifteen years counts bits in one instruction, but the
 // baseline target may not use it: these copies do, chosen once at start-up.
-#define TARSK_POPCNT __attribute__((target("popcnt")))
-TARSK_POPCNT int cached_evaluate_popcnt(const Position& p) { return cached_evaluate<Counting::instruction>(p); }
-TARSK_POPCNT int evaluate_popcnt(const Position& p) {
-    return evaluate<Counting::instruction, false>(p, in_middlegame(p));
+#define TARSK_POPCNT __attribute__((target("popcnt"), noinline))
+template <bool UsePawnCache>
+TARSK_POPCNT int evaluate_popcnt(const Position& p, bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
 }
 TARSK_POPCNT int both_piece_terms_popcnt(const Position& p, int white_king_square, int black_king_square) {
     return both_piece_terms<Counting::instruction>(p, white_king_square, black_king_square);
@@ -388,21 +377,32 @@ const bool has_popcnt = [] {
 }();
 #endif
 
+template <bool UsePawnCache>
+__attribute__((noinline)) int evaluate_counting(const Position& p, bool middlegame) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
+#endif
+    return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
+}
+
+// A miss evaluates and fills the entry in one tail call, so a hit saves no registers.
+__attribute__((noinline)) int evaluate_into(const Position& p, EvalCacheEntry& entry, const BoardPrint& print) {
+    const bool middlegame = in_middlegame(p);
+    const int value = evaluate_counting<true>(p, middlegame);
+    entry = {print, value, uint8_t(middlegame)};
+    return value;
+}
+
 }  // namespace
 
 int Position::eval() const {
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_popcnt) return cached_evaluate_popcnt(*this);
-#endif
-    return cached_evaluate<Counting::portable>(*this);
+    const BoardPrint print = board_print(*this);
+    EvalCacheEntry& entry = eval_cache[eval_cache_index(print)];
+    if (entry.board == print && entry.middlegame == uint8_t(in_middlegame(*this))) return entry.value;
+    return evaluate_into(*this, entry, print);
 }
 
-int eval_uncached(const Position& position) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_popcnt) return evaluate_popcnt(position);
-#endif
-    return evaluate<Counting::portable, false>(position, in_middlegame(position));
-}
+int eval_uncached(const Position& position) { return evaluate_counting<false>(position, in_middlegame(position)); }
 
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
 #if defined(__x86_64__) || defined(__i386__)
