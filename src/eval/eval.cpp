@@ -359,36 +359,56 @@ TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
     return accumulator / 32;  // truncates toward zero, as the units require
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Every x86-64 processor of the last fifteen years counts bits in one instruction, but the
-// baseline target may not use it: these copies do, chosen once at start-up.
-#define TARSK_POPCNT __attribute__((target("popcnt"), noinline))
+// The same body compiled for the processor's instruction set, chosen once at start-up.
+enum class InstructionSet { baseline, popcnt, bmi2 };
+
 template <bool UsePawnCache>
-TARSK_POPCNT int evaluate_popcnt(const Position& p, bool middlegame) {
+__attribute__((noinline)) int evaluate_baseline(const Position& p, bool middlegame) {
+    return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Every x86-64 processor of the last fifteen years counts bits in one instruction, and most
+// clear the lowest bit and shift in one, but the baseline target may use neither.
+template <bool UsePawnCache>
+__attribute__((target("popcnt"), noinline)) int evaluate_popcnt(const Position& p, bool middlegame) {
     return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
 }
-TARSK_POPCNT int both_piece_terms_popcnt(const Position& p, int white_king_square, int black_king_square) {
-    return both_piece_terms<Counting::instruction>(p, white_king_square, black_king_square);
+template <bool UsePawnCache>
+__attribute__((target("popcnt,bmi,bmi2"), noinline)) int evaluate_bmi2(const Position& p, bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
 }
-#undef TARSK_POPCNT
-const bool has_popcnt = [] {
+__attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& p, int white_king, int black_king) {
+    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
+}
+__attribute__((target("popcnt,bmi,bmi2"))) int both_piece_terms_bmi2(const Position& p, int white_king,
+                                                                     int black_king) {
+    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
+}
+
+const InstructionSet instruction_set = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
+    if (!__builtin_cpu_supports("popcnt")) return InstructionSet::baseline;
+    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) return InstructionSet::bmi2;
+    return InstructionSet::popcnt;
 }();
+#else
+constexpr InstructionSet instruction_set = InstructionSet::baseline;
 #endif
 
 template <bool UsePawnCache>
-__attribute__((noinline)) int evaluate_counting(const Position& p, bool middlegame) {
+int evaluate_fastest(const Position& p, bool middlegame) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
+    if (instruction_set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, middlegame);
+    if (instruction_set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
 #endif
-    return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
+    return evaluate_baseline<UsePawnCache>(p, middlegame);
 }
 
 // A miss evaluates and fills the entry in one tail call, so a hit saves no registers.
 __attribute__((noinline)) int evaluate_into(const Position& p, EvalCacheEntry& entry, const BoardPrint& print) {
     const bool middlegame = in_middlegame(p);
-    const int value = evaluate_counting<true>(p, middlegame);
+    const int value = evaluate_fastest<true>(p, middlegame);
     entry = {print, value, uint8_t(middlegame)};
     return value;
 }
@@ -402,11 +422,15 @@ int Position::eval() const {
     return evaluate_into(*this, entry, print);
 }
 
-int eval_uncached(const Position& position) { return evaluate_counting<false>(position, in_middlegame(position)); }
+int eval_uncached(const Position& position) { return evaluate_fastest<false>(position, in_middlegame(position)); }
 
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (has_popcnt) {
+    if (instruction_set == InstructionSet::bmi2) {
+        accumulator += both_piece_terms_bmi2(position, white_king_square, black_king_square);
+        return;
+    }
+    if (instruction_set == InstructionSet::popcnt) {
         accumulator += both_piece_terms_popcnt(position, white_king_square, black_king_square);
         return;
     }
