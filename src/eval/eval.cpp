@@ -8,8 +8,8 @@
 
 namespace {
 
-// All amounts are in 1/32 centipawn.
-using Table = std::array<int16_t, 64>;
+// All amounts are in 1/32 centipawn. Entries are full ints so that a lookup adds straight from memory.
+using Table = std::array<int32_t, 64>;
 
 // Grids are written as a board is drawn: rank 8 first, files a to h.
 constexpr Table from_grid(const Table& grid) {
@@ -23,12 +23,12 @@ constexpr Table mirrored(const Table& white) {
     for (int s = 0; s < 64; ++s) table[s] = white[s ^ 56];
     return table;
 }
-constexpr Table by_file(std::array<int16_t, 8> files) {
+constexpr Table by_file(std::array<int32_t, 8> files) {
     Table table{};
     for (int s = 0; s < 64; ++s) table[s] = files[s & 7];
     return table;
 }
-constexpr Table by_rank(std::array<int16_t, 8> ranks) {
+constexpr Table by_rank(std::array<int32_t, 8> ranks) {
     Table table{};
     for (int s = 0; s < 64; ++s) table[s] = ranks[s >> 3];
     return table;
@@ -187,29 +187,40 @@ struct EvalSide : Side<C> {
 
 // Each side's terms below are in its own favour; eval takes White's minus Black's.
 
+// By the king's square seen from White's side: the corner whose rook shuts the king in on its back
+// rank, and what that costs. The two kinds of square do not overlap, so one corner each is enough.
+struct KingCorner {
+    Bitboard corner;
+    int32_t penalty;
+};
+constexpr std::array<KingCorner, 64> king_corners = [] {
+    std::array<KingCorner, 64> corners{};
+    for (int home = 5; home <= 6; ++home) corners[home] = {0xC0, king_beside_short_rook};
+    for (int home = 1; home <= 3; ++home) corners[home] = {0x03, king_beside_long_rook};
+    return corners;
+}();
+
 template <Colour C>
 int king_terms(const Position& position, int king_square, bool middlegame) {
     using S = EvalSide<C>;
     if (pieces<C>(position, KING) == 0) return 0;
     if (!middlegame) return S::king_endgame[king_square];
-    int score = S::king_middlegame[king_square];
-    const Bitboard rooks = pieces<C>(position, ROOK);
-    const int home = king_square ^ S::mirror;  // king square as if on White's back rank
-    const Bitboard short_corner = (square_bit[6] | square_bit[7]) << S::mirror;
-    const Bitboard long_corner = (square_bit[0] | square_bit[1]) << S::mirror;
-    if ((rooks & short_corner) && (home == 5 || home == 6)) score -= king_beside_short_rook;
-    if ((rooks & long_corner) && home >= 1 && home <= 3) score -= king_beside_long_rook;
-    return score;
+    const KingCorner& corner = king_corners[king_square ^ S::mirror];
+    const bool shut_in = (pieces<C>(position, ROOK) & (corner.corner << S::mirror)) != 0;
+    return S::king_middlegame[king_square] - (shut_in ? corner.penalty : 0);
 }
 
-// 0 endgame, 1 kingside, 2 queenside, 3 centre: the pawn table that the king's square selects.
+// 0 endgame, 1 kingside, 2 queenside, 3 centre: the middlegame pawn table by the king's square
+// seen from White's side.
+constexpr std::array<uint8_t, 64> pawn_table_by_home = [] {
+    std::array<uint8_t, 64> choice{};
+    for (int home = 0; home < 64; ++home) choice[home] = home >= 5 && home <= 7 ? 1 : home <= 2 ? 2 : 3;
+    return choice;
+}();
+
 template <Colour C>
 int pawn_table_choice(int king_square, bool middlegame) {
-    if (!middlegame) return 0;
-    const int home = king_square ^ EvalSide<C>::mirror;
-    if (home >= 5 && home <= 7) return 1;
-    if (home <= 2) return 2;
-    return 3;
+    return middlegame ? pawn_table_by_home[king_square ^ EvalSide<C>::mirror] : 0;
 }
 
 template <Colour C>
@@ -220,34 +231,57 @@ const Table& pawn_table(int choice) {
     return *tables[choice];
 }
 
+// Square counts by the processor's instruction where it has one: the sum is the same.
+enum class Counting { portable, instruction };
+
+template <Counting K>
+TARSK_ALWAYS_INLINE int count_squares(Bitboard b) {
+    if constexpr (K == Counting::instruction) return __builtin_popcountll(b);
+    else return pop_count(b);
+}
+
+// Every square of b and those behind it on its file, towards colour C's own side.
 template <Colour C>
-int pawn_terms(const Position& position, const Table& table) {
+TARSK_ALWAYS_INLINE Bitboard fill_behind(Bitboard b) {
+    if constexpr (C == WHITE) {
+        b |= b >> 8;
+        b |= b >> 16;
+        return b | b >> 32;
+    } else {
+        b |= b << 8;
+        b |= b << 16;
+        return b | b << 32;
+    }
+}
+
+// The files b occupies, as the bits of rank 1.
+TARSK_ALWAYS_INLINE Bitboard files_of(Bitboard b) {
+    b |= b >> 32;
+    b |= b >> 16;
+    b |= b >> 8;
+    return b & 0xFF;
+}
+
+// Whole-set form of the per-pawn rule: a pawn whose file is clear of enemy pawns ahead earns
+// free_file, and free_file again for each neighbouring file clear ahead of it; with both
+// neighbours clear (the board's edge counts as clear but earns nothing) it is passed.
+template <Colour C, Counting K>
+TARSK_ALWAYS_INLINE int pawn_terms(const Position& position, const Table& table) {
     using S = EvalSide<C>;
     const Bitboard pawns = pieces<C>(position, PAWN);
-    const Bitboard blockers = pieces<S::them>(position, PAWN);
     int score = 0;
-    for (Bitboard b = pawns; b != 0; b &= b - 1) {
-        const int s = bit_scan_forward(b);
-        const int file = s & 7;
-        score += table[s];
-        if (S::span[s] & blockers) continue;
-        score += free_file;
-        int free_sides = (file == 0 || file == 7) ? 1 : 0;  // the edge is free but earns nothing
-        if (file < 7 && !(S::span[s + 1] & blockers)) {
-            score += free_file;
-            ++free_sides;
-        }
-        if (file > 0 && !(S::span[s - 1] & blockers)) {
-            score += free_file;
-            ++free_sides;
-        }
-        if (free_sides == 2) score += S::passed_pawn[s];
-    }
-    for (int file = 0; file < 8; ++file) {
-        const Bitboard on_file = pawns & (file_a << file);
-        if (on_file & (on_file - 1)) score -= doubled_pawns;
-    }
-    return score;
+    for (Bitboard b = pawns; b != 0; b &= b - 1) score += table[bit_scan_forward(b)];
+    // Squares with an enemy pawn further ahead on their file.
+    const Bitboard shadow = fill_behind<C>(ahead<S::them>(pieces<S::them>(position, PAWN), 1));
+    const Bitboard open = pawns & ~shadow;
+    const Bitboard clear_east = open & ~(shadow >> 1) & ~(file_a << 7);
+    const Bitboard clear_west = open & ~(shadow << 1) & ~file_a;
+    score += free_file * (count_squares<K>(open) + count_squares<K>(clear_east) + count_squares<K>(clear_west));
+    const Bitboard passed = (clear_east | (open & (file_a << 7))) & (clear_west | (open & file_a));
+    for (Bitboard b = passed; b != 0; b &= b - 1) score += S::passed_pawn[bit_scan_forward(b)];
+    // A pawn with another of its own further ahead marks a doubled file.
+    const Bitboard doubled = pawns & fill_behind<C>(ahead<S::them>(pawns, 1));
+    return score - doubled_pawns * count_squares<K>(files_of(doubled));
 }
 
 template <PieceType T>
@@ -256,15 +290,6 @@ TARSK_ALWAYS_INLINE Bitboard piece_reach(int s, Bitboard occupancy) {
     if constexpr (T == ROOK) return rook_attacks(s, occupancy);
     if constexpr (T == BISHOP) return bishop_attacks(s, occupancy);
     if constexpr (T == KNIGHT) return knight_attack[s];
-}
-
-// The mobility count by the processor's instruction where it has one: the sum is the same.
-enum class Counting { portable, instruction };
-
-template <Counting K>
-TARSK_ALWAYS_INLINE int count_squares(Bitboard b) {
-    if constexpr (K == Counting::instruction) return __builtin_popcountll(b);
-    else return pop_count(b);
 }
 
 template <Colour C, PieceType T, Counting K>
@@ -296,56 +321,31 @@ TARSK_ALWAYS_INLINE int both_piece_terms(const Position& position, int white_kin
     return piece_terms<WHITE, K>(position, black_king_square) - piece_terms<BLACK, K>(position, white_king_square);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Every x86-64 processor of the last fifteen years counts bits in one instruction, but the
-// baseline target may not use it: this copy does, chosen once at start-up.
-__attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& position, int white_king_square,
-                                                              int black_king_square) {
-    return both_piece_terms<Counting::instruction>(position, white_king_square, black_king_square);
-}
-const bool has_popcnt = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
-}();
-#endif
-
-}  // namespace
-
-void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (has_popcnt) {
-        accumulator += both_piece_terms_popcnt(position, white_king_square, black_king_square);
-        return;
-    }
-#endif
-    accumulator += both_piece_terms<Counting::portable>(position, white_king_square, black_king_square);
+bool in_middlegame(const Position& p) {
+    return p.value_white_material > phase_limit && p.value_black_material > phase_limit;
 }
 
-namespace {
-
-int pawn_structure(const Position& p, int white_choice, int black_choice) {
-    return pawn_terms<WHITE>(p, pawn_table<WHITE>(white_choice)) -
-           pawn_terms<BLACK>(p, pawn_table<BLACK>(black_choice));
+template <Counting K>
+TARSK_ALWAYS_INLINE int pawn_structure(const Position& p, int white_choice, int black_choice) {
+    return pawn_terms<WHITE, K>(p, pawn_table<WHITE>(white_choice)) -
+           pawn_terms<BLACK, K>(p, pawn_table<BLACK>(black_choice));
 }
 
 // The pawn terms depend on the pawns and the two tables chosen, nothing else.
-int cached_pawn_structure(const Position& p, int white_choice, int black_choice) {
+template <Counting K>
+TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, int white_choice, int black_choice) {
     const Bitboard white_pawns = p.white_piece[PAWN], black_pawns = p.black_piece[PAWN];
     const auto tables = static_cast<uint8_t>(4 * white_choice + black_choice);
     PawnCacheEntry& entry = pawn_cache[pawn_cache_index(white_pawns, black_pawns)];
     if (entry.white_pawns == white_pawns && entry.black_pawns == black_pawns && entry.tables == tables)
         return entry.score;
-    const int score = pawn_structure(p, white_choice, black_choice);
+    const int score = pawn_structure<K>(p, white_choice, black_choice);
     entry = {white_pawns, black_pawns, score, tables};
     return score;
 }
 
-bool in_middlegame(const Position& p) {
-    return p.value_white_material > phase_limit && p.value_black_material > phase_limit;
-}
-
-template <bool UsePawnCache>
-int evaluate(const Position& p, bool middlegame) {
+template <Counting K, bool UsePawnCache>
+TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
     // A missing king scans as square 0.
     const int white_king_square = bit_scan_forward(p.white_piece[KING]);
     const int black_king_square = bit_scan_forward(p.black_piece[KING]);
@@ -353,22 +353,87 @@ int evaluate(const Position& p, bool middlegame) {
         king_terms<WHITE>(p, white_king_square, middlegame) - king_terms<BLACK>(p, black_king_square, middlegame);
     const int white_choice = pawn_table_choice<WHITE>(white_king_square, middlegame);
     const int black_choice = pawn_table_choice<BLACK>(black_king_square, middlegame);
-    if constexpr (UsePawnCache) accumulator += cached_pawn_structure(p, white_choice, black_choice);
-    else accumulator += pawn_structure(p, white_choice, black_choice);
-    eval_pieces(p, white_king_square, black_king_square, accumulator);
+    if constexpr (UsePawnCache) accumulator += cached_pawn_structure<K>(p, white_choice, black_choice);
+    else accumulator += pawn_structure<K>(p, white_choice, black_choice);
+    accumulator += both_piece_terms<K>(p, white_king_square, black_king_square);
     return accumulator / 32;  // truncates toward zero, as the units require
+}
+
+// The same body compiled for the processor's instruction set, chosen once at start-up.
+enum class InstructionSet { baseline, popcnt, bmi2 };
+
+template <bool UsePawnCache>
+__attribute__((noinline)) int evaluate_baseline(const Position& p, bool middlegame) {
+    return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Every x86-64 processor of the last fifteen years counts bits in one instruction, and most
+// clear the lowest bit and shift in one, but the baseline target may use neither.
+template <bool UsePawnCache>
+__attribute__((target("popcnt"), noinline)) int evaluate_popcnt(const Position& p, bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
+}
+template <bool UsePawnCache>
+__attribute__((target("popcnt,bmi,bmi2"), noinline)) int evaluate_bmi2(const Position& p, bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
+}
+__attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& p, int white_king, int black_king) {
+    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
+}
+__attribute__((target("popcnt,bmi,bmi2"))) int both_piece_terms_bmi2(const Position& p, int white_king,
+                                                                     int black_king) {
+    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
+}
+
+const InstructionSet instruction_set = [] {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("popcnt")) return InstructionSet::baseline;
+    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) return InstructionSet::bmi2;
+    return InstructionSet::popcnt;
+}();
+#else
+constexpr InstructionSet instruction_set = InstructionSet::baseline;
+#endif
+
+template <bool UsePawnCache>
+int evaluate_fastest(const Position& p, bool middlegame) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (instruction_set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, middlegame);
+    if (instruction_set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
+#endif
+    return evaluate_baseline<UsePawnCache>(p, middlegame);
+}
+
+// A miss evaluates and fills the entry in one tail call, so a hit saves no registers.
+__attribute__((noinline)) int evaluate_into(const Position& p, EvalCacheEntry& entry, const BoardPrint& print) {
+    const bool middlegame = in_middlegame(p);
+    const int value = evaluate_fastest<true>(p, middlegame);
+    entry = {print, value, uint8_t(middlegame)};
+    return value;
 }
 
 }  // namespace
 
 int Position::eval() const {
-    const bool middlegame = in_middlegame(*this);
     const BoardPrint print = board_print(*this);
     EvalCacheEntry& entry = eval_cache[eval_cache_index(print)];
-    if (entry.board == print && entry.middlegame == uint8_t(middlegame)) return entry.value;
-    const int value = evaluate<true>(*this, middlegame);
-    entry = {print, value, uint8_t(middlegame)};
-    return value;
+    if (entry.board == print && entry.middlegame == uint8_t(in_middlegame(*this))) return entry.value;
+    return evaluate_into(*this, entry, print);
 }
 
-int eval_uncached(const Position& position) { return evaluate<false>(position, in_middlegame(position)); }
+int eval_uncached(const Position& position) { return evaluate_fastest<false>(position, in_middlegame(position)); }
+
+void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (instruction_set == InstructionSet::bmi2) {
+        accumulator += both_piece_terms_bmi2(position, white_king_square, black_king_square);
+        return;
+    }
+    if (instruction_set == InstructionSet::popcnt) {
+        accumulator += both_piece_terms_popcnt(position, white_king_square, black_king_square);
+        return;
+    }
+#endif
+    accumulator += both_piece_terms<Counting::portable>(position, white_king_square, black_king_square);
+}

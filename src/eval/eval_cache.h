@@ -7,21 +7,20 @@
 
 #include "board/position.h"
 
-// Every square's piece on a consistent board: the colour from the two occupancies, the type
-// (1 to 6) from three bit planes.
+// Every square's piece on a consistent board: the type (1 to 6, never 0) from three bit planes,
+// so the planes together are the occupancy, and White's occupancy tells the colours apart.
 struct BoardPrint {
-    Bitboard white, black, plane[3];
+    Bitboard white, plane[3];
     bool operator==(const BoardPrint&) const = default;
 };
 
 inline BoardPrint board_print(const Position& p) {
     const Bitboard* w = p.white_piece;
     const Bitboard* b = p.black_piece;
+    const Bitboard bishops = w[BISHOP] | b[BISHOP], queens = w[QUEEN] | b[QUEEN], kings = w[KING] | b[KING];
     return {p.all_white_piece,
-            p.all_black_piece,
-            {w[PAWN] | w[BISHOP] | w[QUEEN] | b[PAWN] | b[BISHOP] | b[QUEEN],
-             w[KNIGHT] | w[BISHOP] | w[KING] | b[KNIGHT] | b[BISHOP] | b[KING],
-             w[ROOK] | w[QUEEN] | w[KING] | b[ROOK] | b[QUEEN] | b[KING]}};
+            {w[PAWN] | b[PAWN] | bishops | queens, w[KNIGHT] | b[KNIGHT] | bishops | kings,
+             w[ROOK] | b[ROOK] | queens | kings}};
 }
 
 // A zeroed entry stands for the empty board in the endgame, whose value is 0: it needs no mark.
@@ -43,9 +42,8 @@ extern EvalCacheEntry eval_cache[1 << eval_cache_bits];
 extern PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
 
 inline uint32_t eval_cache_index(const BoardPrint& b) {
-    const uint64_t h = b.white * 0x9E3779B97F4A7C15ULL ^ b.black * 0xC2B2AE3D27D4EB4FULL ^
-                       b.plane[0] * 0x165667B19E3779F9ULL ^ b.plane[1] * 0xD6E8FEB86659FD93ULL ^
-                       b.plane[2] * 0xFF51AFD7ED558CCDULL;
+    const uint64_t h = b.white * 0x9E3779B97F4A7C15ULL ^ b.plane[0] * 0x165667B19E3779F9ULL ^
+                       b.plane[1] * 0xD6E8FEB86659FD93ULL ^ b.plane[2] * 0xFF51AFD7ED558CCDULL;
     return static_cast<uint32_t>(h >> (64 - eval_cache_bits));
 }
 
