@@ -359,9 +359,6 @@ TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
     return accumulator / 32;  // truncates toward zero, as the units require
 }
 
-// The same body compiled for the processor's instruction set, chosen once at start-up.
-enum class InstructionSet { baseline, popcnt, bmi2 };
-
 template <bool UsePawnCache>
 __attribute__((noinline)) int evaluate_baseline(const Position& p, bool middlegame) {
     return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
@@ -423,6 +420,24 @@ int Position::eval() const {
 }
 
 int eval_uncached(const Position& position) { return evaluate_fastest<false>(position, in_middlegame(position)); }
+
+bool instruction_set_available(InstructionSet set) {
+#if defined(__x86_64__) || defined(__i386__)
+    return set <= instruction_set;
+#else
+    return set == InstructionSet::baseline;
+#endif
+}
+
+int eval_uncached_by(InstructionSet set, const Position& position) {
+    const bool middlegame = in_middlegame(position);
+#if defined(__x86_64__) || defined(__i386__)
+    if (set == InstructionSet::bmi2) return evaluate_bmi2<false>(position, middlegame);
+    if (set == InstructionSet::popcnt) return evaluate_popcnt<false>(position, middlegame);
+#endif
+    (void)set;
+    return evaluate_baseline<false>(position, middlegame);
+}
 
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
 #if defined(__x86_64__) || defined(__i386__)

@@ -7,3 +7,9 @@ void eval_pieces(const Position& position, int white_king_square, int black_king
 
 // The same value as Position::eval(), every term computed afresh: the reference for the caches.
 int eval_uncached(const Position& position);
+
+// The evaluation is compiled once per instruction set and the fastest the processor has runs.
+enum class InstructionSet { baseline, popcnt, bmi2 };
+bool instruction_set_available(InstructionSet set);
+// eval_uncached by that one copy; only for a set the processor has.
+int eval_uncached_by(InstructionSet set, const Position& position);

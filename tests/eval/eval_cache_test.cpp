@@ -69,6 +69,14 @@ TEST_F(EvalCacheTest, CachedValuesEqualComputedOnes) {
         for (const Position& p : *positions) ASSERT_EQ(p.eval(), eval_uncached(p)) << "pass " << pass;
 }
 
+// Only the fastest copy runs in the engine, so each other copy is checked here against it.
+TEST_F(EvalCacheTest, EveryInstructionSetGivesTheSameValues) {
+    for (InstructionSet set : {InstructionSet::baseline, InstructionSet::popcnt, InstructionSet::bmi2}) {
+        if (!instruction_set_available(set)) continue;
+        for (const Position& p : *positions) ASSERT_EQ(eval_uncached_by(set, p), eval_uncached(p)) << int(set);
+    }
+}
+
 // Boards that land on one slot, evaluated in turn, each evicting the other.
 template <typename Key>
 int alternate_within_slots(const std::vector<Position>& positions, Key key) {
