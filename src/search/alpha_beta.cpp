@@ -143,8 +143,10 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     Move best_move = 0;
     PVLine line;
 
-    int i = 0;
-    for (Move m = picker.next(); m != 0; m = picker.next(), ++i) {
+    // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
+    for (int i = 0;; ++i) {
+        Move m = picker.next();
+        if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         if (!make_legal<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
