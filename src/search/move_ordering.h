@@ -103,19 +103,11 @@ public:
 private:
     enum class Stage : uint8_t { hash, captures, quiet_head, quiets };
 
-    bool in_quiets(Move m) const { return m != 0 && find_move(list_, m, list_.capture_count, list_.move_count) >= 0; }
     // An unused head entry is 0, which no move equals.
     bool in_head(Move m) const { return (m == head_[0]) | (m == head_[1]); }
 
     // Most quiet moves have the same lowest key (no history yet): once only such keys are left
     // unsettled, no exchange can happen and the sort steps are skipped, with the same order.
-    void count_quiet_keys() {
-        floor_key_ = list_.sort_key[next_];
-        for (int i = next_ + 1; i < list_.move_count; ++i)
-            floor_key_ = list_.sort_key[i] < floor_key_ ? list_.sort_key[i] : floor_key_;
-        above_floor_ = 0;
-        for (int i = next_; i < list_.move_count; ++i) above_floor_ += list_.sort_key[i] > floor_key_;
-    }
     void quiet_step() {
         if (above_floor_ == 0) return;
         exchange_sort_step(list_, next_, list_.move_count);
@@ -126,17 +118,30 @@ private:
     // killer 2 follows it unless it is that head itself.
     void set_up_quiet_head() {
         next_ = list_.capture_count;
-        if (in_quiets(killer_1_)) {
+        const int end = list_.move_count;
+        if (next_ == end) return;
+        // Whole passes without an early exit, so that they vectorise; no move is 0, an absent killer.
+        const Move* moves = list_.move;
+        const int32_t* keys = list_.sort_key;
+        int first_in = 0, second_in = 0;
+        for (int i = next_; i < end; ++i) {
+            first_in |= moves[i] == killer_1_;
+            second_in |= moves[i] == killer_2_;
+        }
+        int32_t floor = keys[next_];
+        for (int i = next_; i < end; ++i) floor = keys[i] < floor ? keys[i] : floor;
+        int above = 0;
+        for (int i = next_; i < end; ++i) above += keys[i] > floor;
+        floor_key_ = floor;
+        above_floor_ = above;
+
+        if (first_in) {
             head_[head_count_++] = killer_1_;
-            if (next_ < list_.move_count) count_quiet_keys();
-        } else if (next_ < list_.move_count) {
-            count_quiet_keys();
+        } else {
             quiet_step();
             head_[head_count_++] = list_.move[next_++];
-        } else {
-            return;
         }
-        if (killer_2_ != head_[0] && in_quiets(killer_2_)) head_[head_count_++] = killer_2_;
+        if (killer_2_ != head_[0] && second_in) head_[head_count_++] = killer_2_;
     }
 
     MoveList& list_;
