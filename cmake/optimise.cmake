@@ -1,6 +1,6 @@
-# Release builds with GCC are link-time optimised and profile-guided: a copy of the engine built
-# with counters in <build>/profile-training plays a short training run (bench and a short
-# UCI session), and the real build compiles with those counts. Sanitizer, fuzz and cross builds
+# Release builds with GCC are link-time optimised, position-dependent and profile-guided: a copy
+# of the engine built with counters in <build>/profile-training plays a short training run (bench
+# and a short UCI session), and the real build compiles with those counts. Sanitizer, fuzz and cross builds
 # and other compilers (GCC before 12 too) keep the plain build.
 #
 # The same file is the training script: cmake -DTRAINING_DIR=... -P optimise.cmake.
@@ -32,6 +32,15 @@ option(TARSK_OPTIMISE "Release build: link-time optimisation and a profile from 
 
 set(TARSK_OPTIMISED_TARGETS tarsk_board tarsk_eval tarsk_hash tarsk_engine tarsk tarsk-tool)
 
+# Position-dependent code: a lookup in a global table then needs no separate load of the table's
+# address (bench 6: 8% fewer instructions). Every program that links the board is linked to match.
+macro(tarsk_position_dependent)
+  foreach(target IN LISTS TARSK_OPTIMISED_TARGETS)
+    target_compile_options(${target} PRIVATE -fno-pie)
+  endforeach()
+  target_link_options(tarsk_board INTERFACE -no-pie)
+endmacro()
+
 if(TARSK_PROFILE_GENERATE)
   # The training copy, configured by the real build below.
   set(TARSK_OPTIMISE OFF)
@@ -41,6 +50,7 @@ if(TARSK_PROFILE_GENERATE)
     target_link_options(${target} PRIVATE -fprofile-generate=${TARSK_PROFILE_GENERATE})
     set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
   endforeach()
+  tarsk_position_dependent()
 endif()
 
 if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
@@ -92,6 +102,7 @@ if(TARSK_OPTIMISE AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER
     get_target_property(sources ${target} SOURCES)
     set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${stamp})
   endforeach()
+  tarsk_position_dependent()
   # Perft stays out: trained, it ran 30% slower; untrained, 5% more instructions than plain.
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/board/perft.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-profile-use -fno-lto)
   message(STATUS "TARSK_OPTIMISE: link-time optimised, profile-guided release build")

@@ -47,15 +47,18 @@ void raise_history(Move m, int remaining) {
     }
 }
 
+// Steps 6 to 12, for the nodes that steps 1 to 5 do not settle.
+template <Colour C>
+[[gnu::noinline]] int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
+                                       uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
+
 }  // namespace
 
-// The full-width node, step by step; search.h gives the conventions.
+// The full-width node, step by step; search.h gives the conventions. Most calls end by step 5 (at
+// the horizon above all), so the move loop and its frame are set up in search_moves only.
 template <Colour C>
 int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    using S = SearchSide<C>;
-    constexpr Colour them = S::them;
-
     // Steps 1 and 2. Stop test and input polling: only White's twin does them, since
     // Black's children are White's.
     if constexpr (C == WHITE) {
@@ -89,7 +92,20 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         if (pv_node) PV_save::store_path_line(score, ply);
         return score;
     }
+    return search_moves<C>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+}
 
+template int32_t search<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+template int32_t search<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+
+namespace {
+
+template <Colour C>
+int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+                     int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+    using S = SearchSide<C>;
+    constexpr Colour them = S::them;
+    const int remaining = int(depth) - int(ply);
     int32_t& own = own_bound<C>(alpha, beta);
     int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
@@ -143,8 +159,10 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     Move best_move = 0;
     PVLine line;
 
-    int i = 0;
-    for (Move m = picker.next(); m != 0; m = picker.next(), ++i) {
+    // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
+    for (int i = 0;; ++i) {
+        Move m = picker.next();
+        if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         if (!make_legal<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
@@ -232,5 +250,4 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
     return best;
 }
 
-template int32_t search<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
-template int32_t search<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+}  // namespace

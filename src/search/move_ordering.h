@@ -91,7 +91,7 @@ public:
                 [[fallthrough]];
             case Stage::quiets:
                 while (next_ < list_.move_count) {
-                    exchange_sort_step(list_, next_, list_.move_count);
+                    quiet_step();
                     const Move m = list_.move[next_++];
                     if (m != hash_ && !in_head(m)) return m;
                 }
@@ -103,26 +103,45 @@ public:
 private:
     enum class Stage : uint8_t { hash, captures, quiet_head, quiets };
 
-    bool in_quiets(Move m) const { return m != 0 && find_move(list_, m, list_.capture_count, list_.move_count) >= 0; }
-    bool in_head(Move m) const {
-        for (int k = 0; k < head_count_; ++k)
-            if (head_[k] == m) return true;
-        return false;
+    // An unused head entry is 0, which no move equals.
+    bool in_head(Move m) const { return (m == head_[0]) | (m == head_[1]); }
+
+    // Most quiet moves have the same lowest key (no history yet): once only such keys are left
+    // unsettled, no exchange can happen and the sort steps are skipped, with the same order.
+    void quiet_step() {
+        if (above_floor_ == 0) return;
+        exchange_sort_step(list_, next_, list_.move_count);
+        above_floor_ -= list_.sort_key[next_] > floor_key_;
     }
 
     // The head is killer 1 if it is among the quiet moves, else the best sorted quiet move;
     // killer 2 follows it unless it is that head itself.
     void set_up_quiet_head() {
         next_ = list_.capture_count;
-        if (in_quiets(killer_1_)) {
-            head_[head_count_++] = killer_1_;
-        } else if (next_ < list_.move_count) {
-            exchange_sort_step(list_, next_, list_.move_count);
-            head_[head_count_++] = list_.move[next_++];
-        } else {
-            return;
+        const int end = list_.move_count;
+        if (next_ == end) return;
+        // Whole passes without an early exit, so that they vectorise; no move is 0, an absent killer.
+        const Move* moves = list_.move;
+        const int32_t* keys = list_.sort_key;
+        int first_in = 0, second_in = 0;
+        for (int i = next_; i < end; ++i) {
+            first_in |= moves[i] == killer_1_;
+            second_in |= moves[i] == killer_2_;
         }
-        if (killer_2_ != head_[0] && in_quiets(killer_2_)) head_[head_count_++] = killer_2_;
+        int32_t floor = keys[next_];
+        for (int i = next_; i < end; ++i) floor = keys[i] < floor ? keys[i] : floor;
+        int above = 0;
+        for (int i = next_; i < end; ++i) above += keys[i] > floor;
+        floor_key_ = floor;
+        above_floor_ = above;
+
+        if (first_in) {
+            head_[head_count_++] = killer_1_;
+        } else {
+            quiet_step();
+            head_[head_count_++] = list_.move[next_++];
+        }
+        if (killer_2_ != head_[0] && second_in) head_[head_count_++] = killer_2_;
     }
 
     MoveList& list_;
@@ -131,6 +150,8 @@ private:
     Move killer_2_;
     Move head_[2] = {0, 0};
     int head_count_ = 0;
+    int32_t floor_key_ = 0;
+    int above_floor_ = 0;  // unsettled quiet keys above floor_key_
     int head_done_ = 0;
     int next_ = 0;
     Stage stage_;

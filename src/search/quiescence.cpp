@@ -12,7 +12,8 @@ namespace {
 
 // Capture trees in positions crowded with queens can outgrow any search_white count:
 // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
-uint16_t quiescence_poll_counter = 0;
+// Counted down: a poll every POLL_INTERVAL + 1 calls.
+int32_t quiescence_calls_to_poll = POLL_INTERVAL + 1;
 
 // A capture of type t brings back at most its material and 200 of position: when even that
 // leaves the score short of the bound, captures of t are not generated.
@@ -27,8 +28,8 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
     if (stop_search) return 0;
-    if (++quiescence_poll_counter > POLL_INTERVAL) {
-        quiescence_poll_counter = 0;
+    if (--quiescence_calls_to_poll == 0) {
+        quiescence_calls_to_poll = POLL_INTERVAL + 1;
         poll_input();
     }
     watch_deadline();
