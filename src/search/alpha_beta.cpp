@@ -164,14 +164,10 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         Move m = picker.next();
         if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
-        if (!make_legal<C>(position, &m, 0, ply)) continue;
+        // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
+        if (!make_legal_keyed<C>(position, &m, 0, ply)) continue;
         ++search_nodes;
         watch_node_limit();
-
-        // Step 10.5 comes first: the child's key, so that its table slot loads while the check
-        // test runs.
-        update_hash_key(position, C, 0, &m, undo_stack[ply]);
-        Transposition_table::prefetch_hash(position.hash_key);
         key_stack[ply + 1] = position.hash_key;
 
         // Step 10.3. Check extension; it stops at the last ply the tables hold.

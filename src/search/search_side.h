@@ -6,6 +6,8 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/side.h"
+#include "board/zobrist.h"
+#include "hash/transposition_table.h"
 #include "search/move_ordering.h"
 
 // The board's colour traits and the sign of the side's goal.
@@ -55,6 +57,20 @@ inline bool make_legal(Position& position, const Move* moves, uint8_t index, uin
     make_move<C>(position, moves, index, ply);
     if (!king_attacked<C>(position)) return true;
     unmake_move<C>(position, moves, index, ply);
+    return false;
+}
+
+// make_legal for the move loop, which also wants the child's key: it is computed before the king
+// test so that the child's table slot loads meanwhile. An illegal move gets the key `before` back.
+template <Colour C>
+inline bool make_legal_keyed(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    const uint64_t before = position.hash_key;
+    make_move<C>(position, moves, index, ply);
+    update_hash_key(position, C, index, moves, undo_stack[ply]);
+    Transposition_table::prefetch_hash(position.hash_key);
+    if (!king_attacked<C>(position)) return true;
+    unmake_move<C>(position, moves, index, ply);
+    position.hash_key = before;
     return false;
 }
 
