@@ -97,8 +97,12 @@ inline void save_hash(uint8_t index, uint64_t key, const Move* moves, int32_t sc
 }
 
 // Starts loading the slot of `key` early: a probe mostly misses the processor's caches.
+// A quarter of the 24-byte entries span two cache lines, so both ends are fetched.
 inline void prefetch_hash(uint64_t key) {
-    if (p_hash_moves != nullptr) __builtin_prefetch(&p_hash_moves[hash_slot(key)]);
+    if (p_hash_moves == nullptr) return;
+    const char* entry = reinterpret_cast<const char*>(&p_hash_moves[hash_slot(key)]);
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + sizeof(hash_entry) - 1);
 }
 
 inline Move look_hash_move(uint64_t key) {
