@@ -34,12 +34,13 @@ void generate_captures(MoveList& list, const Position& p) {
     else  // black ones go down: from to + 9 (not file a) and to + 7 (not file h)
         capturers = ((enemy << 9) & ~file_a) | ((enemy << 7) & ~file_h);
     Bitboard passant_pawns = 0;
+    const int passant_target = p.taking_passage_x + 8 * p.taking_passage_y;
     if (p.taking_passage_yes) {
-        const int t = p.taking_passage_x + 8 * p.taking_passage_y;
         for (Bitboard b = own[PAWN] & passant_rank; b; b &= b - 1) {
             const int f = bit_scan_forward(b), file = f & 7;
             // The target is one step forward and one file aside, on the board.
-            if ((t == f + S::forward + 1 && file != 7) || (t == f + S::forward - 1 && file != 0))
+            if ((passant_target == f + S::forward + 1 && file != 7) ||
+                (passant_target == f + S::forward - 1 && file != 0))
                 passant_pawns |= square_bit[f];
         }
     }
@@ -62,10 +63,9 @@ void generate_captures(MoveList& list, const Position& p) {
                     append(pack_move(victim, kind_capture_promotion + promoted, f, to, PAWN), SPECIAL_MOVE_KEY);
             }
         }
-        if (passant_pawns & square_bit[f]) {
-            const int t = p.taking_passage_x + 8 * p.taking_passage_y;
-            append(pack_move(victims[t - S::forward], kind_taking_passage, f, t, PAWN), SPECIAL_MOVE_KEY);
-        }
+        if (passant_pawns & square_bit[f])
+            append(pack_move(victims[passant_target - S::forward], kind_taking_passage, f, passant_target, PAWN),
+                   SPECIAL_MOVE_KEY);
     }
 
     auto targets = [&](int type, auto attacks) {

@@ -375,13 +375,6 @@ template <bool UsePawnCache>
 __attribute__((target("popcnt,bmi,bmi2"), noinline)) int evaluate_bmi2(const Position& p, bool middlegame) {
     return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
 }
-__attribute__((target("popcnt"))) int both_piece_terms_popcnt(const Position& p, int white_king, int black_king) {
-    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
-}
-__attribute__((target("popcnt,bmi,bmi2"))) int both_piece_terms_bmi2(const Position& p, int white_king,
-                                                                     int black_king) {
-    return both_piece_terms<Counting::instruction>(p, white_king, black_king);
-}
 
 const InstructionSet instruction_set = [] {
     __builtin_cpu_init();
@@ -394,18 +387,19 @@ constexpr InstructionSet instruction_set = InstructionSet::baseline;
 #endif
 
 template <bool UsePawnCache>
-int evaluate_fastest(const Position& p, bool middlegame) {
+int evaluate_by(InstructionSet set, const Position& p, bool middlegame) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (instruction_set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, middlegame);
-    if (instruction_set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
+    if (set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, middlegame);
+    if (set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
 #endif
+    (void)set;
     return evaluate_baseline<UsePawnCache>(p, middlegame);
 }
 
 // A miss evaluates and fills the entry in one tail call, so a hit saves no registers.
 __attribute__((noinline)) int evaluate_into(const Position& p, EvalCacheEntry& entry, const BoardPrint& print) {
     const bool middlegame = in_middlegame(p);
-    const int value = evaluate_fastest<true>(p, middlegame);
+    const int value = evaluate_by<true>(instruction_set, p, middlegame);
     entry = {print, value, uint8_t(middlegame)};
     return value;
 }
@@ -419,36 +413,18 @@ int Position::eval() const {
     return evaluate_into(*this, entry, print);
 }
 
-int eval_uncached(const Position& position) { return evaluate_fastest<false>(position, in_middlegame(position)); }
-
-bool instruction_set_available(InstructionSet set) {
-#if defined(__x86_64__) || defined(__i386__)
-    return set <= instruction_set;
-#else
-    return set == InstructionSet::baseline;
-#endif
+int eval_uncached(const Position& position) {
+    return evaluate_by<false>(instruction_set, position, in_middlegame(position));
 }
+
+bool instruction_set_available(InstructionSet set) { return set <= instruction_set; }
 
 int eval_uncached_by(InstructionSet set, const Position& position) {
-    const bool middlegame = in_middlegame(position);
-#if defined(__x86_64__) || defined(__i386__)
-    if (set == InstructionSet::bmi2) return evaluate_bmi2<false>(position, middlegame);
-    if (set == InstructionSet::popcnt) return evaluate_popcnt<false>(position, middlegame);
-#endif
-    (void)set;
-    return evaluate_baseline<false>(position, middlegame);
+    return evaluate_by<false>(set, position, in_middlegame(position));
 }
 
+// The engine's evaluation has these terms inlined in its own copy; this entry point counts
+// portably, which gives the same sums.
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (instruction_set == InstructionSet::bmi2) {
-        accumulator += both_piece_terms_bmi2(position, white_king_square, black_king_square);
-        return;
-    }
-    if (instruction_set == InstructionSet::popcnt) {
-        accumulator += both_piece_terms_popcnt(position, white_king_square, black_king_square);
-        return;
-    }
-#endif
     accumulator += both_piece_terms<Counting::portable>(position, white_king_square, black_king_square);
 }

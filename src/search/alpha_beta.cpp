@@ -165,7 +165,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
-        if (!make_legal_keyed<C>(position, &m, 0, ply)) continue;
+        if (!make_legal<C, true>(position, &m, 0, ply)) continue;
         ++search_nodes;
         watch_node_limit();
         key_stack[ply + 1] = position.hash_key;

@@ -44,7 +44,7 @@ int32_t search_root(Position& position, uint8_t depth) {
         const uint8_t index = uint8_t(i);
         const Move m = list.move[i];
         if (filtered && !root_move_wanted(m)) continue;
-        if (!make_legal<C>(position, list.move, index, 0)) continue;
+        if (!make_legal<C, true>(position, list.move, index, 0)) continue;
         const bool first = filtered ? !legal_seen : i == 0;
         legal_seen = true;
         ++root_nodes;
@@ -57,7 +57,6 @@ int32_t search_root(Position& position, uint8_t depth) {
         // A stopped search has nothing more to announce.
         if (depth > 9 && !stop_search) print_currmove(list, number, index, depth);
         current_line[0] = m;
-        update_hash_key(position, C, index, list.move, undo_stack[0]);
         key_stack[1] = position.hash_key;
 
         // Windows from this side's bound: full (to the far end) or null.

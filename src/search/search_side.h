@@ -52,25 +52,19 @@ inline void generate_sorted(MoveList& list, const Position& position) {
 }
 
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
-template <Colour C>
+// WithKey also gives the child its key, before the king test so that the child's table slot loads
+// meanwhile; an illegal move gets the old key back.
+template <Colour C, bool WithKey = false>
 inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
-    make_move<C>(position, moves, index, ply);
-    if (!king_attacked<C>(position)) return true;
-    unmake_move<C>(position, moves, index, ply);
-    return false;
-}
-
-// make_legal for the move loop, which also wants the child's key: it is computed before the king
-// test so that the child's table slot loads meanwhile. An illegal move gets the key `before` back.
-template <Colour C>
-inline bool make_legal_keyed(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     const uint64_t before = position.hash_key;
     make_move<C>(position, moves, index, ply);
-    update_hash_key(position, C, index, moves, undo_stack[ply]);
-    Transposition_table::prefetch_hash(position.hash_key);
+    if constexpr (WithKey) {
+        update_hash_key(position, C, index, moves, undo_stack[ply]);
+        Transposition_table::prefetch_hash(position.hash_key);
+    }
     if (!king_attacked<C>(position)) return true;
     unmake_move<C>(position, moves, index, ply);
-    position.hash_key = before;
+    if constexpr (WithKey) position.hash_key = before;
     return false;
 }
 
