@@ -4,7 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/side.h"
-#include "eval/eval_cache.h"
+#include "eval/pawn_cache.h"
 
 namespace {
 
@@ -396,22 +396,11 @@ int evaluate_by(InstructionSet set, const Position& p, bool middlegame) {
     return evaluate_baseline<UsePawnCache>(p, middlegame);
 }
 
-// A miss evaluates and fills the entry in one tail call, so a hit saves no registers.
-__attribute__((noinline)) int evaluate_into(const Position& p, EvalCacheEntry& entry, const BoardPrint& print) {
-    const bool middlegame = in_middlegame(p);
-    const int value = evaluate_by<true>(instruction_set, p, middlegame);
-    entry = {print, value, uint8_t(middlegame)};
-    return value;
-}
-
 }  // namespace
 
-int Position::eval() const {
-    const BoardPrint print = board_print(*this);
-    EvalCacheEntry& entry = eval_cache[eval_cache_index(print)];
-    if (entry.board == print && entry.middlegame == uint8_t(in_middlegame(*this))) return entry.value;
-    return evaluate_into(*this, entry, print);
-}
+// No cache of whole evaluations: a probe misses three times in four and its table crowds the
+// transposition table out of the processor's cache (bench 10: 7% faster without one).
+int Position::eval() const { return evaluate_by<true>(instruction_set, *this, in_middlegame(*this)); }
 
 int eval_uncached(const Position& position) {
     return evaluate_by<false>(instruction_set, position, in_middlegame(position));

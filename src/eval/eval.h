@@ -5,7 +5,7 @@
 // Adds queen, rook, bishop and knight terms of both colours, in 1/32 centipawn.
 void eval_pieces(const Position& position, int white_king_square, int black_king_square, int& accumulator);
 
-// The same value as Position::eval(), every term computed afresh: the reference for the caches.
+// The same value as Position::eval(), every term computed afresh: the reference for the pawn cache.
 int eval_uncached(const Position& position);
 
 // The evaluation is compiled once per instruction set and the fastest the processor has runs.

@@ -1,5 +1,5 @@
-// The evaluation caches must never change a value: cached and uncached evaluations of many
-// boards agree, also when the boards share a cache slot and evict each other in turn.
+// The pawn cache must never change a value: cached and uncached evaluations of many boards
+// agree, also when the boards share a cache slot and evict each other in turn.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,7 +12,7 @@
 #include "board/make_move.h"
 #include "driver/parse_fen.h"
 #include "eval/eval.h"
-#include "eval/eval_cache.h"
+#include "eval/pawn_cache.h"
 
 namespace {
 
@@ -50,38 +50,37 @@ std::vector<Position> perft_tree_positions() {
     return positions;
 }
 
-class EvalCacheTest : public ::testing::Test {
+class PawnCacheTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         init_attack_tables();
         positions = new std::vector<Position>(perft_tree_positions());
     }
     static void TearDownTestSuite() { delete positions; }
-    void SetUp() override { clear_eval_caches(); }
+    void SetUp() override { clear_pawn_cache(); }
     static std::vector<Position>* positions;
 };
-std::vector<Position>* EvalCacheTest::positions = nullptr;
+std::vector<Position>* PawnCacheTest::positions = nullptr;
 
-TEST_F(EvalCacheTest, CachedValuesEqualComputedOnes) {
+TEST_F(PawnCacheTest, CachedValuesEqualComputedOnes) {
     ASSERT_GT(positions->size(), 5000u);
-    // Twice over: the first pass fills the caches, the second reads them back.
+    // Twice over: the first pass fills the cache, the second reads it back.
     for (int pass = 0; pass < 2; ++pass)
         for (const Position& p : *positions) ASSERT_EQ(p.eval(), eval_uncached(p)) << "pass " << pass;
 }
 
 // Only the fastest copy runs in the engine, so each other copy is checked here against it.
-TEST_F(EvalCacheTest, EveryInstructionSetGivesTheSameValues) {
+TEST_F(PawnCacheTest, EveryInstructionSetGivesTheSameValues) {
     for (InstructionSet set : {InstructionSet::baseline, InstructionSet::popcnt, InstructionSet::bmi2}) {
         if (!instruction_set_available(set)) continue;
         for (const Position& p : *positions) ASSERT_EQ(eval_uncached_by(set, p), eval_uncached(p)) << int(set);
     }
 }
 
-// Boards that land on one slot, evaluated in turn, each evicting the other.
-template <typename Key>
-int alternate_within_slots(const std::vector<Position>& positions, Key key) {
+// Boards whose pawns land on one slot, evaluated in turn, each evicting the other.
+int alternate_within_slots(const std::vector<Position>& positions) {
     std::map<uint32_t, std::vector<const Position*>> slots;
-    for (const Position& p : positions) slots[key(p)].push_back(&p);
+    for (const Position& p : positions) slots[pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN])].push_back(&p);
     int pairs = 0;
     for (const auto& [slot, group] : slots)
         for (size_t i = 1; i < group.size(); ++i) {
@@ -96,17 +95,12 @@ int alternate_within_slots(const std::vector<Position>& positions, Key key) {
     return pairs;
 }
 
-TEST_F(EvalCacheTest, BoardsSharingASlotKeepTheirOwnValues) {
-    const int board_pairs =
-        alternate_within_slots(*positions, [](const Position& p) { return eval_cache_index(board_print(p)); });
-    EXPECT_GT(board_pairs, 1000) << "too few boards share an evaluation slot for the test to mean anything";
-    const int pawn_pairs = alternate_within_slots(
-        *positions, [](const Position& p) { return pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN]); });
-    EXPECT_GT(pawn_pairs, 1000);
+TEST_F(PawnCacheTest, BoardsSharingASlotKeepTheirOwnValues) {
+    EXPECT_GT(alternate_within_slots(*positions), 1000) << "too few boards share a slot for the test to mean anything";
 }
 
 // What the board does not show: the phase comes from the material fields, the pawn tables from the kings.
-TEST_F(EvalCacheTest, SameBoardOrPawnsInAnotherSettingIsAnotherEntry) {
+TEST_F(PawnCacheTest, SameBoardOrPawnsInAnotherSettingIsAnotherEntry) {
     const struct {
         const char* fen;
         uint16_t white, black;

@@ -1,0 +1,23 @@
+// The pawn terms' cache: a fixed direct-mapped table. An entry keeps everything its score was
+// computed from, so a hit is the same pawns and tables, never a collision.
+#pragma once
+#include <cstdint>
+
+#include "board/position.h"
+
+struct PawnCacheEntry {
+    Bitboard white_pawns, black_pawns;
+    int32_t score;   // White's pawn terms minus Black's, 1/32 centipawn
+    uint8_t tables;  // the pawn tables chosen: 4 x White's choice + Black's
+};
+
+constexpr int pawn_cache_bits = 12;
+extern PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
+
+inline uint32_t pawn_cache_index(Bitboard white_pawns, Bitboard black_pawns) {
+    const uint64_t h = white_pawns * 0x9E3779B97F4A7C15ULL ^ black_pawns * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<uint32_t>(h >> (64 - pawn_cache_bits));
+}
+
+// Forgets every entry (for tests that start from a known state; scores never go stale).
+void clear_pawn_cache();
