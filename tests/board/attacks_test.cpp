@@ -9,6 +9,22 @@ Bitboard squares(std::initializer_list<int> list) {
     for (int s : list) b |= square_bit[s];
     return b;
 }
+
+// The plain ray walk the tables must reproduce: each ray up to and including its first blocker.
+Bitboard walk(int s, Bitboard occupied, int df, int dr) {
+    Bitboard b = 0;
+    for (int f = (s & 7) + df, r = (s >> 3) + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+        b |= square_bit[r * 8 + f];
+        if (occupied & square_bit[r * 8 + f]) break;
+    }
+    return b;
+}
+Bitboard rook_walk(int s, Bitboard occupied) {
+    return walk(s, occupied, 0, 1) | walk(s, occupied, 0, -1) | walk(s, occupied, 1, 0) | walk(s, occupied, -1, 0);
+}
+Bitboard bishop_walk(int s, Bitboard occupied) {
+    return walk(s, occupied, 1, 1) | walk(s, occupied, 1, -1) | walk(s, occupied, -1, 1) | walk(s, occupied, -1, -1);
+}
 }  // namespace
 
 TEST(Attacks, SlidersStopAtTheFirstBlockerAndIncludeIt) {
@@ -27,16 +43,29 @@ TEST(Attacks, SliderTablesAgreeWithRaysOnRandomOccupancies) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
         const Bitboard occupied = x & (x >> 3);
         const int s = round & 63;
-        auto walk = [&](int df, int dr) {
-            Bitboard b = 0;
-            for (int f = (s & 7) + df, r = (s >> 3) + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
-                b |= square_bit[r * 8 + f];
-                if (occupied & square_bit[r * 8 + f]) break;
-            }
-            return b;
-        };
-        EXPECT_EQ(rook_attacks(s, occupied), walk(0, 1) | walk(0, -1) | walk(1, 0) | walk(-1, 0)) << s;
-        EXPECT_EQ(bishop_attacks(s, occupied), walk(1, 1) | walk(1, -1) | walk(-1, 1) | walk(-1, -1)) << s;
+        EXPECT_EQ(rook_attacks(s, occupied), rook_walk(s, occupied)) << s;
+        EXPECT_EQ(bishop_attacks(s, occupied), bishop_walk(s, occupied)) << s;
+    }
+}
+
+// Every occupancy of every mask (Carry-Rippler enumeration of the subsets), so a slot that a
+// table layout gets wrong cannot hide; the squares outside the mask must change nothing.
+TEST(Attacks, SliderTablesAgreeWithRaysOnEveryMaskSubset) {
+    for (int s = 0; s < 64; ++s) {
+        int wrong = 0;
+        const Bitboard outside_rook = ~rook_mask[s] & ~square_bit[s], outside_bishop = ~bishop_mask[s] & ~square_bit[s];
+        Bitboard subset = 0;
+        do {
+            const Bitboard noise = outside_rook & (subset * 0x9E3779B97F4A7C15ULL);
+            if (rook_attacks(s, subset | noise) != rook_walk(s, subset)) ++wrong;
+            subset = (subset - rook_mask[s]) & rook_mask[s];
+        } while (subset != 0);
+        do {
+            const Bitboard noise = outside_bishop & (subset * 0x9E3779B97F4A7C15ULL);
+            if (bishop_attacks(s, subset | noise) != bishop_walk(s, subset)) ++wrong;
+            subset = (subset - bishop_mask[s]) & bishop_mask[s];
+        } while (subset != 0);
+        EXPECT_EQ(wrong, 0) << "square " << s;
     }
 }
 
