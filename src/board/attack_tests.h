@@ -8,7 +8,7 @@
 // Is s attacked by a pawn of colour C? Reads the square array, as the generators keep it exact.
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by_pawn(int s, const Position& p) {
-    const uint8_t* square_names = names<C>(p);
+    const PieceType* square_names = names<C>(p);
     const int file = s & 7;
     // Mirrored, but each side guards its own edge of the board before it reads a neighbour.
     if constexpr (C == WHITE) {
