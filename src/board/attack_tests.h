@@ -8,7 +8,7 @@
 // Is s attacked by a pawn of colour C? Reads the square array, as the generators keep it exact.
 template <Colour C>
 TARSK_ALWAYS_INLINE uint8_t attacked_by_pawn(int s, const Position& p) {
-    const uint8_t* square_names = names<C>(p);
+    const PieceType* square_names = names<C>(p);
     const int file = s & 7;
     // Mirrored, but each side guards its own edge of the board before it reads a neighbour.
     if constexpr (C == WHITE) {
@@ -63,6 +63,23 @@ inline constexpr auto reach_table = [] {
     return t;
 }();
 
+// The type of the first attacker of s found, in the order rook, queen on a line, bishop, queen on
+// a diagonal, knight, king, pawn; for a square that something does attack. Out of line: the test
+// below calls it only on a hit, and its registers stay out of the callers' move loops.
+template <Colour C>
+[[gnu::noinline, gnu::cold]] uint8_t first_attacker(int s, const Position& p) {
+    const Bitboard* attackers = pieces<C>(p);
+    const Reach& reach = reach_table.at[s];
+    const Bitboard rook_like = rook_attacks(s, p.all_piece), bishop_like = bishop_attacks(s, p.all_piece);
+    if (rook_like & attackers[ROOK]) return ROOK;
+    if (rook_like & attackers[QUEEN]) return QUEEN;
+    if (bishop_like & attackers[BISHOP]) return BISHOP;
+    if (bishop_like & attackers[QUEEN]) return QUEEN;
+    if (reach.knights & attackers[KNIGHT]) return KNIGHT;
+    if (reach.king & attackers[KING]) return KING;
+    return attacked_by_pawn<C>(s, p);  // the exact test
+}
+
 }  // namespace board_detail
 
 // Is s attacked by colour C? Answers the type of the first attacker found (0 = none).
@@ -72,22 +89,15 @@ TARSK_ALWAYS_INLINE uint8_t attacked_by(int s, const Position& p) {
     const board_detail::Reach& reach = board_detail::reach_table.at[s];
     const Bitboard queens = attackers[QUEEN];
     const Bitboard straight = attackers[ROOK] | queens, diagonal = attackers[BISHOP] | queens;
-    // A magic lookup only for sliders that stand on one of the square's lines.
-    const Bitboard rook_like = (reach.rook_lines & straight) ? rook_attacks(s, p.all_piece) : 0;
-    const Bitboard bishop_like = (reach.bishop_lines & diagonal) ? bishop_attacks(s, p.all_piece) : 0;
     const Bitboard pawns = C == WHITE ? reach.white_pawns : reach.black_pawns;
-    // Nearly every square asked about is safe: one test settles that, and only a hit pays for the
-    // ordered tests that name the attacker (the pawn test among them stays the exact one).
-    const Bitboard hit = (rook_like & straight) | (bishop_like & diagonal) | (reach.knights & attackers[KNIGHT]) |
-                         (reach.king & attackers[KING]) | (pawns & attackers[PAWN]);
+    // Nearly every square asked about is safe: one set of what might attack settles that, a magic
+    // lookup only for sliders that stand on one of the square's lines. Only a hit pays for naming
+    // the attacker (where the pawn test is the exact one).
+    Bitboard hit = (reach.knights & attackers[KNIGHT]) | (reach.king & attackers[KING]) | (pawns & attackers[PAWN]);
+    if (reach.rook_lines & straight) hit |= rook_attacks(s, p.all_piece) & straight;
+    if (reach.bishop_lines & diagonal) hit |= bishop_attacks(s, p.all_piece) & diagonal;
     if (!hit) return 0;
-    if (rook_like & attackers[ROOK]) return ROOK;
-    if (rook_like & queens) return QUEEN;
-    if (bishop_like & attackers[BISHOP]) return BISHOP;
-    if (bishop_like & queens) return QUEEN;
-    if (reach.knights & attackers[KNIGHT]) return KNIGHT;
-    if (reach.king & attackers[KING]) return KING;
-    return attacked_by_pawn<C>(s, p);
+    return board_detail::first_attacker<C>(s, p);
 }
 
 // Is the king of colour C attacked? A side without a king is tested on a1 (the scan of an

@@ -7,7 +7,7 @@ template <Colour C>
 void generate_captures(MoveList& list, const Position& p) {
     using S = Side<C>;
     const Bitboard* own = pieces<C>(p);
-    const uint8_t* victims = names<S::them>(p);
+    const PieceType* victims = names<S::them>(p);
     const Bitboard enemy = occupancy<S::them>(p);
     const Bitboard occupied = p.all_piece;
     const Bitboard* pawn_attack = C == WHITE ? pawn_attack_white : pawn_attack_black;

@@ -9,7 +9,7 @@ bool is_flag(T value) {
     return value == 0 || value == 1;
 }
 
-const char* check_side(const Bitboard* pieces, Bitboard all, const uint8_t* names, bool white) {
+const char* check_side(const Bitboard* pieces, Bitboard all, const PieceType* names, bool white) {
     Bitboard union_of_types = 0;
     if (pieces[0] != 0) return white ? "white_piece[0] not empty" : "black_piece[0] not empty";
     for (int t = 1; t <= 6; ++t) {

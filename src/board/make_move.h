@@ -53,8 +53,8 @@ struct Board {
     TARSK_ALWAYS_INLINE void shift(unsigned type, unsigned a, unsigned b) {
         const Bitboard ab = square_bit[a] ^ square_bit[b];
         pieces<C>(p)[type] ^= ab;
-        names<C>(p)[b] = static_cast<uint8_t>(type);
-        names<C>(p)[a] = 0;
+        names<C>(p)[b] = static_cast<PieceType>(type);
+        names<C>(p)[a] = NO_PIECE;
         occupancy<C>(p) ^= ab;
         p.all_piece ^= ab;
     }
@@ -64,10 +64,10 @@ struct Board {
         occupancy<them>(p) ^= square_bit[s];
         p.all_piece ^= square_bit[s];
         material<them>(p) -= material_value[q];
-        names<them>(p)[s] = 0;
+        names<them>(p)[s] = NO_PIECE;
     }
     TARSK_ALWAYS_INLINE void restore_theirs(unsigned type, unsigned s) {
-        names<them>(p)[s] = static_cast<uint8_t>(type);
+        names<them>(p)[s] = static_cast<PieceType>(type);
         pieces<them>(p)[type] ^= square_bit[s];
         occupancy<them>(p) ^= square_bit[s];
         p.all_piece ^= square_bit[s];
@@ -75,8 +75,8 @@ struct Board {
     }
     TARSK_ALWAYS_INLINE void promote(unsigned from, unsigned to, unsigned promoted) {
         pieces<C>(p)[names<C>(p)[from]] ^= square_bit[from];
-        names<C>(p)[from] = 0;
-        names<C>(p)[to] = static_cast<uint8_t>(promoted);
+        names<C>(p)[from] = NO_PIECE;
+        names<C>(p)[to] = static_cast<PieceType>(promoted);
         pieces<C>(p)[promoted] ^= square_bit[to];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
         p.all_piece ^= square_bit[from] ^ square_bit[to];
@@ -86,7 +86,7 @@ struct Board {
         const unsigned promoted = names<C>(p)[to];
         material<C>(p) += material_value[PAWN] - material_value[promoted];
         pieces<C>(p)[promoted] ^= square_bit[to];
-        names<C>(p)[to] = 0;
+        names<C>(p)[to] = NO_PIECE;
         names<C>(p)[from] = PAWN;
         pieces<C>(p)[PAWN] ^= square_bit[from];
         occupancy<C>(p) ^= square_bit[from] ^ square_bit[to];
@@ -183,7 +183,7 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             pieces<them>(p)[q] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
             p.all_piece ^= square_bit[s];
-            names<them>(p)[s] = 0;
+            names<them>(p)[s] = NO_PIECE;
             material<them>(p) -= material_value[PAWN];
             break;
         }
@@ -233,7 +233,7 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
         case kind_taking_passage: {
             b.shift(PAWN, to, from);
             const unsigned s = to - S::forward;
-            names<them>(p)[s] = static_cast<uint8_t>(captured);
+            names<them>(p)[s] = static_cast<PieceType>(captured);
             pieces<them>(p)[captured] ^= square_bit[s];
             occupancy<them>(p) ^= square_bit[s];
             p.all_piece ^= square_bit[s];

@@ -15,19 +15,28 @@ namespace {
 // Every leaf is played, tested and taken back: the count measures the engine's own make,
 // unmake and king test, with no generation below the last ply.
 template <Colour C>
+TARSK_ALWAYS_INLINE uint64_t leaves_of(Position& p, const MoveList& list, uint8_t begin, uint8_t end, uint8_t ply) {
+    uint64_t leaves = 0;
+    for (uint8_t i = begin; i < end; ++i) {
+        make_move<C>(p, list.move, i, ply);
+        leaves += king_attacked<C>(p) ? 0 : 1;
+        unmake_move<C>(p, list.move, i, ply);
+    }
+    return leaves;
+}
+
+template <Colour C>
 uint64_t count(Position& p, int depth, uint8_t ply) {
     constexpr Colour them = Side<C>::them;
     MoveList list;
     generate_moves<C>(list, p);
     uint64_t leaves = 0;
     if (depth == 1) {
-        // The last ply on its own: a loop of make, test and unmake with nothing else in it.
-        for (uint8_t i = 0; i < list.move_count; ++i) {
-            make_move<C>(p, list.move, i, ply);
-            leaves += king_attacked<C>(p) ? 0 : 1;
-            unmake_move<C>(p, list.move, i, ply);
-        }
-        return leaves;
+        // The last ply on its own: loops of make, test and unmake with nothing else in them. One
+        // for the captures and promotions, one for the quiet moves, so that the branches on the
+        // kind in make and unmake each see one kind of move and are predicted.
+        return leaves_of<C>(p, list, 0, list.capture_count, ply) +
+               leaves_of<C>(p, list, list.capture_count, list.move_count, ply);
     }
     for (uint8_t i = 0; i < list.move_count; ++i) {
         make_move<C>(p, list.move, i, ply);

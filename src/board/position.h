@@ -39,8 +39,10 @@ struct Position {
     Bitboard all_black_piece;
     Bitboard white_piece[7];
     Bitboard black_piece[7];
-    uint8_t white_name_from_coord[64];
-    uint8_t black_name_from_coord[64];
+    // Not a character type: a store to these may then not alias every other object, so the
+    // compiler keeps bitboards, the move and table addresses in registers across it.
+    PieceType white_name_from_coord[64];
+    PieceType black_name_from_coord[64];
     uint8_t colour_move;
     uint8_t taking_passage_yes;
     uint8_t taking_passage_x;

@@ -41,7 +41,7 @@ void drop_impossible_passant(Position& p) {
         const int target = p.taking_passage_x + 8 * p.taking_passage_y;
         const int pawn = white_to_move ? target - 8 : target + 8;
         const int origin = white_to_move ? target + 8 : target - 8;
-        const uint8_t* movers = white_to_move ? p.black_name_from_coord : p.white_name_from_coord;
+        const PieceType* movers = white_to_move ? p.black_name_from_coord : p.white_name_from_coord;
         const Bitboard empty = ~p.all_piece;
         possible = (empty >> target & 1) && movers[pawn] == PAWN && (empty >> origin & 1);
     }
@@ -103,11 +103,11 @@ bool parse_fen(Position& position, const char* text, FenRules rules) {
             if (white) {
                 p.all_white_piece |= b;
                 p.white_piece[type] |= b;
-                p.white_name_from_coord[s] = static_cast<uint8_t>(type);
+                p.white_name_from_coord[s] = static_cast<PieceType>(type);
             } else {
                 p.all_black_piece |= b;
                 p.black_piece[type] |= b;
-                p.black_name_from_coord[s] = static_cast<uint8_t>(type);
+                p.black_name_from_coord[s] = static_cast<PieceType>(type);
             }
         }
         file += width;

@@ -65,7 +65,7 @@ uint8_t plain_attacker(int s, const Position& p, bool by_white) {
     if (bishop_like & pieces[QUEEN]) return QUEEN;
     if (knight_attack[s] & pieces[KNIGHT]) return KNIGHT;
     if (king_attack[s] & pieces[KING]) return KING;
-    const uint8_t* names = by_white ? p.white_name_from_coord : p.black_name_from_coord;
+    const PieceType* names = by_white ? p.white_name_from_coord : p.black_name_from_coord;
     const int file = s & 7;
     if (by_white) {
         if (s < 14) return 0;

@@ -21,8 +21,8 @@ TEST(SelfTest, MessagesNameEachDifferenceInOrder) {
 
     test = live;
     test.white_piece[3] ^= 1;
-    test.white_name_from_coord[10] = 5;
-    test.black_name_from_coord[63] = 0;
+    test.white_name_from_coord[10] = QUEEN;
+    test.black_name_from_coord[63] = NO_PIECE;
     test.taking_passage_x = 7;  // compared although taking_passage_yes is 0
     EXPECT_EQ(report(test, live),
               "white test_taking_passage_x != bitboard->taking_passage_x\n"

@@ -157,7 +157,7 @@ TEST_F(PositionCommand, CastlingIsGivenAsTheKingMove) {
         SCOPED_TRACE(c.move);
         EXPECT_EQ(run(std::string("position fen r3k2r/8/8/8/8/8/8/R3K2R ") + c.side + " KQkq - 0 1 moves " + c.move),
                   "");
-        const uint8_t* names =
+        const PieceType* names =
             c.side[0] == 'w' ? live_position.white_name_from_coord : live_position.black_name_from_coord;
         EXPECT_EQ(names[c.king], KING);
         EXPECT_EQ(names[c.rook], ROOK);

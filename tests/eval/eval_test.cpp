@@ -80,7 +80,7 @@ TEST_F(EvalTest, ScoresInCentipawns) {
 TEST_F(EvalTest, MissingKingGetsNoKingTerm) {
     Position p = board("4k3/8/8/8/8/8/8/4K3");
     p.black_piece[KING] = 0;
-    p.black_name_from_coord[60] = 0;
+    p.black_name_from_coord[60] = NO_PIECE;
     p.all_black_piece = 0;
     p.all_piece = p.all_white_piece;
     EXPECT_EQ(p.eval(), -25) << "Ke1 -802 alone";

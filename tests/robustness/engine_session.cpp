@@ -76,8 +76,8 @@ std::string text_of(Move m) {
 
 // Does the move word describe what stands on the board?
 const char* move_word_fault(const Position& p, Move m) {
-    const uint8_t* own = p.colour_move == WHITE ? p.white_name_from_coord : p.black_name_from_coord;
-    const uint8_t* other = p.colour_move == WHITE ? p.black_name_from_coord : p.white_name_from_coord;
+    const PieceType* own = p.colour_move == WHITE ? p.white_name_from_coord : p.black_name_from_coord;
+    const PieceType* other = p.colour_move == WHITE ? p.black_name_from_coord : p.white_name_from_coord;
     int kind = move_kind(m), from = move_from(m), to = move_to(m), piece = move_piece(m);
     int captured = move_captured(m);
     if (m & ~((1 << 27) - 1)) return "high bits set in a move word";
