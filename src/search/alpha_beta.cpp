@@ -148,14 +148,9 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
 
     // Steps 7 to 9. Generation and ordering: hash move, captures, killer 1, killer 2, quiet
     // moves by history. The picker sorts only as far as the loop gets.
-    // The hash move's child slot loads during the generation.
-    const uint64_t entry_passage =
-        position.taking_passage_yes ? taking_passage_key(position.taking_passage_x, position.taking_passage_y) : 0;
-    const Move hash_move = Transposition_table::look_hash_move(entry_key);
-    if (hash_move != 0) Transposition_table::prefetch_hash(likely_child_key<C>(entry_key, entry_passage, hash_move));
     MoveList list;
     generate_moves<C>(list, position);
-    MovePicker picker(list, hash_move, killer_1[ply], killer_2[ply]);
+    MovePicker picker(list, Transposition_table::look_hash_move(entry_key), killer_1[ply], killer_2[ply]);
 
     // Step 10. The move loop.
     int32_t best = -S::sign * BEST_START;
@@ -164,22 +159,13 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     Move best_move = 0;
     PVLine line;
 
-    // Once the first move has not cut off, the node will most likely try every move: the next
-    // one is then taken from the picker before this child's search, so that its child's slot
-    // loads meanwhile. The picker's order depends on nothing the child searches change.
-    Move ahead = 0;
-    // i counts the moves tried, illegal ones too.
+    // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
     for (int i = 0;; ++i) {
-        Move m = ahead != 0 ? ahead : picker.next();
-        ahead = 0;
+        Move m = picker.next();
         if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
         if (!make_legal<C, true>(position, &m, 0, ply)) continue;
-        if (legal_seen) {
-            ahead = picker.next();
-            if (ahead != 0) Transposition_table::prefetch_hash(likely_child_key<C>(entry_key, entry_passage, ahead));
-        }
         ++search_nodes;
         watch_node_limit();
         key_stack[ply + 1] = position.hash_key;

@@ -68,17 +68,6 @@ inline bool make_legal(Position& position, const Move* moves, uint8_t index, uin
     return false;
 }
 
-// The key after move m from a position with key `key` and en-passant term `passage`, for a prefetch
-// only: exact for ordinary moves and captures, a wasted load after castling, en passant, a
-// promotion, a double step or a lost right. Type 0 has no keys, so a quiet move xors nothing.
-template <Colour C>
-TARSK_ALWAYS_INLINE uint64_t likely_child_key(uint64_t key, uint64_t passage, Move m) {
-    const uint64_t(&own)[7][64] = zobrist_key[C];
-    const unsigned from = unsigned(move_from(m)), to = unsigned(move_to(m)), piece = unsigned(move_piece(m));
-    return key ^ passage ^ zobrist_side ^ own[piece][from] ^ own[piece][to] ^
-           zobrist_key[Side<C>::them][move_captured(m)][to];
-}
-
 inline int32_t static_score(const Position& p) {
     return int32_t(p.value_white_material) - int32_t(p.value_black_material) + p.eval();
 }
