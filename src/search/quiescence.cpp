@@ -21,12 +21,16 @@ constexpr int32_t delta_margin(PieceType t) { return material_value[t] + 200; }
 static_assert(delta_margin(PAWN) == 300 && delta_margin(BISHOP) == 623 && delta_margin(ROOK) == 850 &&
               delta_margin(QUEEN) == 1468);
 
+template <Colour C>
+[[gnu::noinline]] int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
+                                           uint8_t pv_node, int32_t stand);
+
 }  // namespace
 
+// Many nodes end on the stand pat: they are settled here, and the captures and their frame are
+// set up in quiescence_moves only.
 template <Colour C>
 int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
-    using S = SearchSide<C>;
-    constexpr Colour them = S::them;
     if (stop_search) return 0;
     if (--quiescence_calls_to_poll == 0) {
         quiescence_calls_to_poll = POLL_INTERVAL + 1;
@@ -41,7 +45,19 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
         if (pv_node) PV_save::store_path_line(stand, ply);
         return stand;
     }
+    if (!at_least<C>(own_bound<C>(alpha, beta), stand) && at_least<C>(stand, their_bound<C>(alpha, beta))) return stand;
+    return quiescence_moves<C>(position, alpha, beta, ply, pv_node, stand);
+}
 
+template int32_t quiescence<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t);
+template int32_t quiescence<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t);
+
+namespace {
+
+template <Colour C>
+int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand) {
+    using S = SearchSide<C>;
+    constexpr Colour them = S::them;
     int32_t& own = own_bound<C>(alpha, beta);
     int32_t& their = their_bound<C>(alpha, beta);
     int32_t best = stand;
@@ -67,9 +83,8 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
             best = toward<C>(stand, delta_margin(PAWN));
         }
         occupancy<them>(position) &= ~hidden;
-    } else if (at_least<C>(stand, their)) {
-        return stand;
     } else {
+        // A stand pat that reaches `their` never gets here.
         own = stand;
         raised = true;
     }
@@ -117,5 +132,4 @@ int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
     return best;
 }
 
-template int32_t quiescence<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t);
-template int32_t quiescence<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t);
+}  // namespace
