@@ -15,12 +15,12 @@ constexpr double TIMEOUT = 20;  // only to catch a hang
 
 // What the engine writes for one line: everything before the answer to a following
 // "isready". `readyok_lines` says how many "readyok" lines the line itself should write.
-Lines answer(EngineProcess& engine, const std::string& line, size_t readyok_lines = 0) {
+Lines answer(EngineProcess& engine, const std::string& line, size_t readyok_lines = 0, double timeout = TIMEOUT) {
     engine.send(line);
     engine.send("isready");
     Lines lines;
     for (size_t i = 0; i <= readyok_lines; ++i)
-        if (!engine.read_until("readyok", lines, TIMEOUT)) ADD_FAILURE() << "no answer after: " << line;
+        if (!engine.read_until("readyok", lines, timeout)) ADD_FAILURE() << "no answer after: " << line;
     if (lines.empty()) return lines;
     EXPECT_EQ(lines.back(), "readyok ");
     lines.pop_back();
@@ -98,11 +98,14 @@ TEST(UciLoop, EndOfInputEndsWithStatusZero) {
 }
 
 TEST(UciLoop, LinesUpTo65533CharactersAreHandled) {
+    // Input is unbuffered, a read per character: under Wine on a busy machine a long line takes
+    // minutes, so this test waits longer (still only to catch a hang).
+    constexpr double long_line_timeout = 240;
     EngineProcess engine(TARSK_ENGINE_PATH);
-    EXPECT_EQ(answer(engine, "isready" + std::string(65533 - 7, ' '), 1), Lines{"readyok "});
+    EXPECT_EQ(answer(engine, "isready" + std::string(65533 - 7, ' '), 1, long_line_timeout), Lines{"readyok "});
     // One character more ends the process quietly, unanswered lines and all.
     engine.send("isready" + std::string(65534 - 7, ' '));
     engine.send("isready");
-    EXPECT_EQ(engine.read_all(TIMEOUT), Lines{});
-    EXPECT_EQ(engine.wait_exit(TIMEOUT), 0);
+    EXPECT_EQ(engine.read_all(long_line_timeout), Lines{});
+    EXPECT_EQ(engine.wait_exit(long_line_timeout), 0);
 }
