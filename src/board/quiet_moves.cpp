@@ -7,13 +7,12 @@
 int32_t history[2][7][64];
 
 template <Colour C>
-void generate_quiet(MoveList& list, const Position& p) {
+void generate_quiet(MoveList& list, const Position& p, const int32_t (&scores)[7][64]) {
     using S = Side<C>;
     constexpr Colour them = S::them;
     const Bitboard* own = pieces<C>(p);
     const Bitboard occupied = p.all_piece;
     const Bitboard empty = ~occupied;
-    const int32_t(&scores)[7][64] = history[C];
     Move* move = list.move;
     int32_t* key = list.sort_key;
     uint8_t n = list.move_count;  // wraps with the 8-bit counts, so writes stay inside the list
@@ -76,5 +75,5 @@ void generate_quiet(MoveList& list, const Position& p) {
     list.move_count = n;
 }
 
-template void generate_quiet<WHITE>(MoveList& list, const Position& position);
-template void generate_quiet<BLACK>(MoveList& list, const Position& position);
+template void generate_quiet<WHITE>(MoveList&, const Position&, const int32_t (&)[7][64]);
+template void generate_quiet<BLACK>(MoveList&, const Position&, const int32_t (&)[7][64]);

@@ -3,6 +3,7 @@
 #include "driver/poll_input.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
+#include "search/history_snapshots.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
 #include "search/quiescence.h"
@@ -38,6 +39,7 @@ bool repeated(uint8_t ply) {
 
 template <Colour C>
 void raise_history(Move m, int remaining) {
+    before_history_change<C>();
     int32_t(&block)[7][64] = history[C];
     int32_t& entry = block[move_piece(m)][move_to(m)];
     entry += remaining * remaining;
@@ -148,9 +150,17 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
 
     // Steps 7 to 9. Generation and ordering: hash move, captures, killer 1, killer 2, quiet
     // moves by history. The picker sorts only as far as the loop gets.
+    // Most nodes cut off before their quiet moves: those are generated when the loop gets to
+    // them, by the history scores of now. A quiet hash move is looked for among them at once.
     MoveList list;
-    generate_moves<C>(list, position);
-    MovePicker picker(list, Transposition_table::look_hash_move(entry_key), killer_1[ply], killer_2[ply]);
+    generate_captures<C>(list, position);
+    const Move hash_move = Transposition_table::look_hash_move(entry_key);
+    const int hash_kind = move_kind(hash_move);
+    bool waiting = hash_kind != kind_quiet && hash_kind != kind_castling_long && hash_kind != kind_castling_short;
+    uint32_t ticket = 0;
+    if (waiting) ticket = begin_waiting<C>();
+    else generate_quiet<C>(list, position);
+    MovePicker picker(list, hash_move, killer_1[ply], killer_2[ply], waiting);
 
     // Step 10. The move loop.
     int32_t best = -S::sign * BEST_START;
@@ -162,7 +172,14 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
     for (int i = 0;; ++i) {
         Move m = picker.next();
-        if (m == 0) break;
+        if (m == 0) {
+            if (!picker.waiting_for_quiets()) break;
+            generate_quiet<C>(list, position, scores_since<C>(ticket));
+            end_waiting<C>(ticket);
+            waiting = false;
+            m = picker.next();
+            if (m == 0) break;
+        }
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
         if (!make_legal<C, true>(position, &m, 0, ply)) continue;
@@ -213,6 +230,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             best_move = m;
         } else if (at_least<C>(v, their)) {
             // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
+            if (waiting) end_waiting<C>(ticket);
             if (kind != kind_capture) {
                 if (m != killer_1[ply]) {
                     killer_2[ply] = killer_1[ply];

@@ -63,8 +63,10 @@ inline void hash_move_first(MoveList& list, Move hash_move) {
 // only as far as the node gets: most nodes cut off after a move or two.
 class MovePicker {
 public:
-    MovePicker(MoveList& list, Move hash_move, Move first_killer, Move second_killer)
-        : list_(list), killer_1_(first_killer), killer_2_(second_killer) {
+    // With quiets_later the list holds the captures only: after them, next() answers 0 and
+    // waiting_for_quiets() true until the quiet moves are appended and next() is called again.
+    MovePicker(MoveList& list, Move hash_move, Move first_killer, Move second_killer, bool quiets_later = false)
+        : list_(list), killer_1_(first_killer), killer_2_(second_killer), quiets_later_(quiets_later) {
         if (hash_move != 0 && find_move(list, hash_move, 0, list.move_count) >= 0) hash_ = hash_move;
         stage_ = hash_ != 0 ? Stage::hash : Stage::captures;
     }
@@ -79,6 +81,12 @@ public:
                     const Move m = list_.move[next_++];
                     if (m != hash_) return m;
                 }
+                if (quiets_later_) {
+                    stage_ = Stage::quiets_later;
+                    return 0;
+                }
+                [[fallthrough]];
+            case Stage::quiets_later:
                 set_up_quiet_head();
                 stage_ = Stage::quiet_head;
                 [[fallthrough]];
@@ -100,8 +108,10 @@ public:
         return 0;
     }
 
+    bool waiting_for_quiets() const { return stage_ == Stage::quiets_later; }
+
 private:
-    enum class Stage : uint8_t { hash, captures, quiet_head, quiets };
+    enum class Stage : uint8_t { hash, captures, quiets_later, quiet_head, quiets };
 
     // An unused head entry is 0, which no move equals.
     bool in_head(Move m) const { return (m == head_[0]) | (m == head_[1]); }
@@ -148,6 +158,7 @@ private:
     Move hash_ = 0;
     Move killer_1_;
     Move killer_2_;
+    bool quiets_later_;
     Move head_[2] = {0, 0};
     int head_count_ = 0;
     int32_t floor_key_ = 0;

@@ -1,0 +1,3 @@
+#include "search/history_snapshots.h"
+
+HistorySnapshots history_snapshots[2];
