@@ -107,6 +107,51 @@ TARSK_ALWAYS_INLINE uint8_t king_attacked(const Position& p) {
     return attacked_by<Side<C>::them>(bit_scan_forward(pieces<C>(p, KING)), p);
 }
 
+// What the legality test after each move of colour C needs from the position before it: the
+// squares a move from which may leave C's king attacked. Nothing else can: the king is safe and
+// stays put, a capture takes an attacker away and the square moved to can only block, so only
+// a line through the square left can open, and only where that piece stood first on a line from
+// the king with their slider behind it. En passant empties a second square and takes the full test.
+struct KingGuard {
+    Bitboard risky;  // every square when the king is attacked
+};
+
+namespace board_detail {
+
+// Our first blockers on the king's lines of one kind, if their slider of that kind stands behind
+// one of them (all of them then: a pin is rare, and the test after the move is exact).
+template <Colour C, typename Lines>
+TARSK_ALWAYS_INLINE Bitboard blockers_before(int king, Bitboard line_set, Bitboard sliders, const Position& p,
+                                             Lines lines) {
+    if (!(line_set & sliders)) return 0;
+    const Bitboard seen = lines(king, p.all_piece);
+    const Bitboard ours = seen & occupancy<C>(p);
+    return ours && (lines(king, p.all_piece ^ ours) & sliders) ? ours : 0;
+}
+
+}  // namespace board_detail
+
+template <Colour C>
+TARSK_ALWAYS_INLINE KingGuard guard_king(const Position& p, bool in_check) {
+    if (in_check) return {~Bitboard{0}};
+    const int king = bit_scan_forward(pieces<C>(p, KING));
+    const Bitboard* attackers = pieces<Side<C>::them>(p);
+    const board_detail::Reach& reach = board_detail::reach_table.at[king];
+    const Bitboard queens = attackers[QUEEN];
+    return {square_bit[king] |
+            board_detail::blockers_before<C>(king, reach.rook_lines, attackers[ROOK] | queens, p, rook_attacks) |
+            board_detail::blockers_before<C>(king, reach.bishop_lines, attackers[BISHOP] | queens, p, bishop_attacks)};
+}
+
+// After C played m, from the position that guard was taken of: is C's king attacked? The answer
+// is king_attacked's for every move; most moves cost a load and a test.
+template <Colour C>
+TARSK_ALWAYS_INLINE bool king_attacked_after(const Position& p, Move m, KingGuard guard) {
+    const unsigned from = (static_cast<uint32_t>(m) >> 12) & 63;
+    if (!(guard.risky & square_bit[from]) && move_kind(m) != kind_taking_passage) return false;
+    return king_attacked<C>(p) != 0;
+}
+
 TARSK_ALWAYS_INLINE uint8_t white_in_check(const Position& p) { return king_attacked<WHITE>(p); }
 TARSK_ALWAYS_INLINE uint8_t black_in_check(const Position& p) { return king_attacked<BLACK>(p); }
 inline uint8_t square_attacked_by_white(int square, const Position& p) { return attacked_by<WHITE>(square, p); }

@@ -15,11 +15,12 @@ namespace {
 // Every leaf is played, tested and taken back: the count measures the engine's own make,
 // unmake and king test, with no generation below the last ply.
 template <Colour C>
-TARSK_ALWAYS_INLINE uint64_t leaves_of(Position& p, const MoveList& list, uint8_t begin, uint8_t end, uint8_t ply) {
+TARSK_ALWAYS_INLINE uint64_t leaves_of(Position& p, const MoveList& list, uint8_t begin, uint8_t end, uint8_t ply,
+                                       KingGuard guard) {
     uint64_t leaves = 0;
     for (uint8_t i = begin; i < end; ++i) {
         make_move<C>(p, list.move, i, ply);
-        leaves += king_attacked<C>(p) ? 0 : 1;
+        leaves += king_attacked_after<C>(p, list.move[i], guard) ? 0 : 1;
         unmake_move<C>(p, list.move, i, ply);
     }
     return leaves;
@@ -30,17 +31,20 @@ uint64_t count(Position& p, int depth, uint8_t ply) {
     constexpr Colour them = Side<C>::them;
     MoveList list;
     generate_moves<C>(list, p);
+    // Once per node, for the legality test of every move below.
+    const KingGuard guard = guard_king<C>(p, king_attacked<C>(p));
     uint64_t leaves = 0;
     if (depth == 1) {
         // The last ply on its own: loops of make, test and unmake with nothing else in them. One
         // for the captures and promotions, one for the quiet moves, so that the branches on the
         // kind in make and unmake each see one kind of move and are predicted.
-        return leaves_of<C>(p, list, 0, list.capture_count, ply) +
-               leaves_of<C>(p, list, list.capture_count, list.move_count, ply);
+        return leaves_of<C>(p, list, 0, list.capture_count, ply, guard) +
+               leaves_of<C>(p, list, list.capture_count, list.move_count, ply, guard);
     }
     for (uint8_t i = 0; i < list.move_count; ++i) {
         make_move<C>(p, list.move, i, ply);
-        if (!king_attacked<C>(p)) leaves += count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1));
+        if (!king_attacked_after<C>(p, list.move[i], guard))
+            leaves += count<them>(p, depth - 1, static_cast<uint8_t>(ply + 1));
         unmake_move<C>(p, list.move, i, ply);
     }
     return leaves;

@@ -169,6 +169,8 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     Move best_move = 0;
     PVLine line;
 
+    // Once per node: most legality tests after the move are then a load and a test.
+    const KingGuard guard = guard_king<C>(position, in_check);
     // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
     for (int i = 0;; ++i) {
         Move m = picker.next();
@@ -182,7 +184,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         }
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
-        if (!make_legal<C, true>(position, &m, 0, ply)) continue;
+        if (!make_legal<C, true>(position, &m, 0, ply, guard)) continue;
         ++search_nodes;
         watch_node_limit();
         key_stack[ply + 1] = position.hash_key;

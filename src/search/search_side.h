@@ -53,16 +53,18 @@ inline void generate_sorted(MoveList& list, const Position& position) {
 
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
 // WithKey also gives the child its key, before the king test so that the child's table slot loads
-// meanwhile; an illegal move gets the old key back.
+// meanwhile; an illegal move gets the old key back. Without a guard of the node every move takes
+// the full king test.
 template <Colour C, bool WithKey = false>
-inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply,
+                       KingGuard guard = {~Bitboard{0}}) {
     const uint64_t before = position.hash_key;
     make_move<C>(position, moves, index, ply);
     if constexpr (WithKey) {
         update_hash_key(position, C, index, moves, undo_stack[ply]);
         Transposition_table::prefetch_hash(position.hash_key);
     }
-    if (!king_attacked<C>(position)) return true;
+    if (!king_attacked_after<C>(position, moves[index], guard)) return true;
     unmake_move<C>(position, moves, index, ply);
     if constexpr (WithKey) position.hash_key = before;
     return false;

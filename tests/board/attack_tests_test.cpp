@@ -112,3 +112,51 @@ TEST(AttackTests, EverySquareAgreesWithThePlainOrder) {
     }
     EXPECT_GT(compared, 10000);
 }
+
+namespace {
+
+// Every move of the position and of the legal positions one and two moves on: the test after
+// the move with the guard taken before it must say what the full king test says.
+template <Colour C>
+void compare_legality(Position& p, int depth, uint8_t ply, int& compared, int& checked_nodes) {
+    const bool in_check = king_attacked<C>(p) != 0;
+    checked_nodes += in_check;
+    const KingGuard guard = guard_king<C>(p, in_check);
+    MoveList list;
+    generate_moves<C>(list, p);
+    for (uint8_t i = 0; i < list.move_count; ++i) {
+        const Move m = list.move[i];
+        make_move<C>(p, list.move, i, ply);
+        const bool attacked = king_attacked<C>(p) != 0;
+        ASSERT_EQ(king_attacked_after<C>(p, m, guard), attacked)
+            << "from " << move_from(m) << " to " << move_to(m) << " kind " << move_kind(m) << " ply " << int(ply);
+        ++compared;
+        if (!attacked && depth > 0)
+            compare_legality<Side<C>::them>(p, depth - 1, static_cast<uint8_t>(ply + 1), compared, checked_nodes);
+        unmake_move<C>(p, list.move, i, ply);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
+
+TEST(AttackTests, LegalityAfterTheMoveAgreesWithTheFullTest) {
+    std::vector<std::string> fens = {
+        "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",   // en passant uncovers a rank
+        "4k3/4r3/8/8/8/8/4R3/4K3 w - - 0 1",  // pinned rook, along and off its line
+        "4k3/8/8/7b/8/8/4N3/3K4 w - - 0 1",   // pinned knight
+        "4k3/8/8/1b6/8/3P4/4K3/8 w - - 0 1",  // a pawn step shields nothing new
+        "3qk3/8/8/8/8/8/3R4/3K4 b - - 0 1",   // the other colour, a capture along the pin
+    };
+    for (const auto& c : read_epd()) fens.push_back(c.fen);
+    int compared = 0, checked_nodes = 0;
+    for (const auto& fen : fens) {
+        Position p = position_from_fen(fen);
+        SCOPED_TRACE(fen);
+        if (p.colour_move == WHITE) compare_legality<WHITE>(p, 2, 0, compared, checked_nodes);
+        else compare_legality<BLACK>(p, 2, 0, compared, checked_nodes);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(compared, 500'000);
+    EXPECT_GT(checked_nodes, 500);
+}
