@@ -21,6 +21,12 @@ inline void exchange_sort_step(MoveList& list, int i, int end) {
     list.sort_key[i] = held_key;
 }
 
+#if defined(__x86_64__)
+// The same step with AVX-512, for processors that have it (wide_exchange_sort).
+void exchange_sort_step_wide(MoveList& list, int i, int end);
+extern const bool wide_exchange_sort;
+#endif
+
 // Entries [first, end) by sort_key descending; equal keys keep the order the exchanges leave.
 inline void exchange_sort(MoveList& list, int first, int end) {
     for (int i = first; i < end; ++i) exchange_sort_step(list, i, end);
@@ -110,7 +116,11 @@ private:
     // unsettled, no exchange can happen and the sort steps are skipped, with the same order.
     void quiet_step() {
         if (above_floor_ == 0) return;
-        exchange_sort_step(list_, next_, list_.move_count);
+#if defined(__x86_64__)
+        if (wide_exchange_sort) exchange_sort_step_wide(list_, next_, list_.move_count);
+        else
+#endif
+            exchange_sort_step(list_, next_, list_.move_count);
         above_floor_ -= list_.sort_key[next_] > floor_key_;
     }
 
