@@ -59,7 +59,8 @@ TARSK_WIDE void exchange_sort_step_wide(MoveList& list, int i, int end) {
         held_move = _mm512_permutex2var_epi32(given, _mm512_set1_epi32(count + 15 * (count >> 4)), taken);
         held_key = max_lanes(held_key, _mm512_maskz_permutexvar_epi32(0xFFFF, last_lane, run));
     }
-    _mm512_mask_storeu_epi32(keys + i, 1, held_key);
-    _mm512_mask_storeu_epi32(moves + i, 1, held_move);
+    // Plain stores: the picker reads entry i next, and a masked store would not forward to that load.
+    keys[i] = _mm512_cvtsi512_si32(held_key);
+    moves[i] = _mm512_cvtsi512_si32(held_move);
 }
 #endif
