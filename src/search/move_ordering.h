@@ -21,6 +21,24 @@ inline void exchange_sort_step(MoveList& list, int i, int end) {
     list.sort_key[i] = held_key;
 }
 
+// The same step without a branch on the keys, for the short capture lists of quiescence, where
+// an exchange is too rare to predict and too frequent to ignore.
+inline void exchange_sort_step_short(MoveList& list, int i, int end) {
+    Move held_move = list.move[i];
+    int32_t held_key = list.sort_key[i];
+    for (int j = i + 1; j < end; ++j) {
+        const int32_t key = list.sort_key[j];
+        const Move m = list.move[j];
+        const bool exchange = held_key < key;
+        list.sort_key[j] = exchange ? held_key : key;
+        list.move[j] = exchange ? held_move : m;
+        held_key = exchange ? key : held_key;
+        held_move = exchange ? m : held_move;
+    }
+    list.move[i] = held_move;
+    list.sort_key[i] = held_key;
+}
+
 #if defined(__x86_64__)
 // The same step with AVX-512, for processors that have it (wide_exchange_sort).
 void exchange_sort_step_wide(MoveList& list, int i, int end);
