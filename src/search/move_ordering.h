@@ -21,6 +21,30 @@ inline void exchange_sort_step(MoveList& list, int i, int end) {
     list.sort_key[i] = held_key;
 }
 
+// The same step without a branch on the keys, for the short capture lists of quiescence, where
+// an exchange is too rare to predict and too frequent to ignore.
+inline void exchange_sort_step_short(MoveList& list, int i, int end) {
+    Move held_move = list.move[i];
+    int32_t held_key = list.sort_key[i];
+    for (int j = i + 1; j < end; ++j) {
+        const int32_t key = list.sort_key[j];
+        const Move m = list.move[j];
+        const bool exchange = held_key < key;
+        list.sort_key[j] = exchange ? held_key : key;
+        list.move[j] = exchange ? held_move : m;
+        held_key = exchange ? key : held_key;
+        held_move = exchange ? m : held_move;
+    }
+    list.move[i] = held_move;
+    list.sort_key[i] = held_key;
+}
+
+#if defined(__x86_64__)
+// The same step with AVX-512, for processors that have it (wide_exchange_sort).
+void exchange_sort_step_wide(MoveList& list, int i, int end);
+extern const bool wide_exchange_sort;
+#endif
+
 // Entries [first, end) by sort_key descending; equal keys keep the order the exchanges leave.
 inline void exchange_sort(MoveList& list, int first, int end) {
     for (int i = first; i < end; ++i) exchange_sort_step(list, i, end);
@@ -120,7 +144,11 @@ private:
     // unsettled, no exchange can happen and the sort steps are skipped, with the same order.
     void quiet_step() {
         if (above_floor_ == 0) return;
-        exchange_sort_step(list_, next_, list_.move_count);
+#if defined(__x86_64__)
+        if (wide_exchange_sort) exchange_sort_step_wide(list_, next_, list_.move_count);
+        else
+#endif
+            exchange_sort_step(list_, next_, list_.move_count);
         above_floor_ -= list_.sort_key[next_] > floor_key_;
     }
 

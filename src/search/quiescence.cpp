@@ -96,7 +96,7 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
     PVLine line;
     for (int i = 0; i < list.capture_count; ++i) {
         // Sorted only as far as the loop gets: most nodes stop at the first capture.
-        exchange_sort_step(list, i, list.capture_count);
+        exchange_sort_step_short(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
         make_move<C>(position, list.move, index, ply);

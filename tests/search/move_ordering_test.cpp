@@ -2,6 +2,8 @@
 // end, killer 1 to the head of the quiet moves, killer 2 behind it, the hash move first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -51,6 +53,43 @@ std::vector<Move> picked_order(MoveList list, Move hash, Move k1, Move k2) {
     std::vector<Move> order;
     for (Move m = picker.next(); m != 0; m = picker.next()) order.push_back(m);
     return order;
+}
+
+// The other forms of the step against the scalar one, step by step over whole lists: each step
+// must leave the same permutation, ties included, and touch nothing at or past `end`.
+TEST(MoveOrdering, OtherStepsLeaveTheScalarPermutation) {
+    struct Form {
+        const char* name;
+        void (*step)(MoveList&, int, int);
+    };
+    std::vector<Form> forms = {{"branch-free", exchange_sort_step_short}};
+#if defined(__x86_64__)
+    if (wide_exchange_sort) forms.push_back({"AVX-512", exchange_sort_step_wide});
+#endif
+    const int lengths[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 23, 31, 40, 64, 100, 255, 256};
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, 0, INT32_MAX};
+    for (const Form& form : forms) {
+        std::mt19937 random(2024);
+        for (int round = 0; round < 400; ++round) {
+            const int end = lengths[round % 16];
+            // Keys from a wide range, from three values so that ties are the rule, or the extremes.
+            MoveList other;
+            for (int i = 0; i < 256; ++i) {
+                other.move[i] = Move(1000 + i);
+                const int32_t r = int32_t(random() % 1000000u);
+                other.sort_key[i] = round % 3 == 0 ? r - 500000 : round % 3 == 1 ? r % 3 : extremes[r % 4];
+            }
+            MoveList scalar = other;
+            const int first = end == 0 ? 0 : int(random() % unsigned(end));
+            SCOPED_TRACE(testing::Message() << form.name << " round " << round << " end " << end << " first " << first);
+            for (int i = first; i < end; ++i) {
+                form.step(other, i, end);
+                exchange_sort_step(scalar, i, end);
+                ASSERT_TRUE(std::equal(other.move, other.move + 256, scalar.move)) << "step " << i;
+                ASSERT_TRUE(std::equal(other.sort_key, other.sort_key + 256, scalar.sort_key)) << "step " << i;
+            }
+        }
+    }
 }
 
 TEST(MoveOrdering, PickerFollowsTheEagerOrder) {
