@@ -250,6 +250,70 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
 
 }  // namespace board_detail
 
+// The key after m from the key before it and the en-passant and castling fields before it, of the
+// position or of its undo record: the search requests the child's table slot before make.
+template <Colour C, typename Before>
+TARSK_ALWAYS_INLINE uint64_t key_after(uint64_t key, const Before& before, Move m) {
+    using S = Side<C>;
+    constexpr Colour them = S::them;
+    constexpr uint64_t long_key = C == WHITE ? zobrist_castling_Q : zobrist_castling_q;
+    constexpr uint64_t short_key = C == WHITE ? zobrist_castling_K : zobrist_castling_k;
+    constexpr uint64_t their_long_key = C == WHITE ? zobrist_castling_q : zobrist_castling_Q;
+    constexpr uint64_t their_short_key = C == WHITE ? zobrist_castling_k : zobrist_castling_K;
+    const uint64_t(&own)[7][64] = zobrist_key[C == WHITE ? 1 : 0];
+    const uint64_t(&their)[7][64] = zobrist_key[C == WHITE ? 0 : 1];
+    const uint32_t w = static_cast<uint32_t>(m);
+    const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63,
+                   piece = (w >> 24) & 7;
+    constexpr unsigned back_rank = S::back_rank;
+
+    key ^= zobrist_side;
+    if (before.taking_passage_yes) key ^= taking_passage_key(before.taking_passage_x, before.taking_passage_y);
+    // Rights exist in few positions of a search, so the test on them is mostly the same.
+    uint16_t rights;
+    std::memcpy(&rights, &castling_long<C>(before), 2);
+    if (rights != 0) {
+        uint16_t kept;
+        std::memcpy(&kept, &board_detail::rights_kept<C>.at[piece][from], 2);
+        const uint16_t lost = rights & ~kept;
+        if (lost & 0xFF) key ^= long_key;
+        if (lost >> 8) key ^= short_key;
+    }
+    if (kind == kind_quiet) {
+        key ^= own[piece][from] ^ own[piece][to];
+        if ((piece == PAWN) & (static_cast<int>(to) - static_cast<int>(from) == 2 * S::forward))
+            key ^= taking_passage_key(uint8_t(from & 7), uint8_t((from + S::forward) >> 3));
+        return key;
+    }
+    const auto their_rights = [&] {
+        if (captured != ROOK) return;
+        if (to == S::their_rook_long && castling_long<them>(before)) key ^= their_long_key;
+        if (to == S::their_rook_short && castling_short<them>(before)) key ^= their_short_key;
+    };
+    switch (kind) {
+        case kind_capture:
+            key ^= own[piece][from] ^ own[piece][to] ^ their[captured][to];
+            their_rights();
+            break;
+        case kind_castling_long:
+            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank] ^ own[ROOK][back_rank + 3];
+            break;
+        case kind_castling_short:
+            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank + 7] ^ own[ROOK][back_rank + 5];
+            break;
+        case kind_taking_passage: key ^= own[piece][from] ^ own[piece][to] ^ their[captured][to - S::forward]; break;
+        default:
+            if (!is_promotion(kind)) break;
+            key ^= own[piece][from] ^ own[promoted_type(kind)][to];
+            if (kind > kind_capture_promotion) {
+                key ^= their[captured][to];
+                their_rights();
+            }
+            break;
+    }
+    return key;
+}
+
 // Make and unmake of moves[index] for colour C, undo bytes in undo_stack[ply].
 template <Colour C>
 TARSK_ALWAYS_INLINE void make_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {

@@ -52,17 +52,20 @@ inline void generate_sorted(MoveList& list, const Position& position) {
 }
 
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
-// WithKey also gives the child its key, before the king test so that the child's table slot loads
-// meanwhile; an illegal move gets the old key back. Without a guard of the node every move takes
-// the full king test.
+// WithKey also gives the child its key, taken from the move before make so that the child's table
+// slot loads during make and the king test; an illegal move gets the old key back. Without a guard
+// of the node every move takes the full king test.
 template <Colour C, bool WithKey = false>
 inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply,
                        KingGuard guard = {~Bitboard{0}}) {
     const uint64_t before = position.hash_key;
-    make_move<C>(position, moves, index, ply);
     if constexpr (WithKey) {
-        update_hash_key(position, C, index, moves, undo_stack[ply]);
-        Transposition_table::prefetch_hash(position.hash_key);
+        const uint64_t key = key_after<C>(position.hash_key, position, moves[index]);
+        Transposition_table::prefetch_hash(key);
+        make_move<C>(position, moves, index, ply);
+        position.hash_key = key;
+    } else {
+        make_move<C>(position, moves, index, ply);
     }
     if (!king_attacked_after<C>(position, moves[index], guard)) return true;
     unmake_move<C>(position, moves, index, ply);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "board/attack_tests.h"
 #include "board/board_fixture.h"
 #include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/self_test.h"
 #include "board/zobrist.h"
+#include "tools/msvcrt_rand.h"
 
 namespace {
 
@@ -36,7 +40,54 @@ void take_back(Position& p, const Played& played) {
                   : unmake_move_white(p, played.list.move, played.index, 0);
 }
 
+// Every move of p and, for `plies` > 1, of its legal children: the key taken before make must be
+// the made position's computed key, illegal moves included. Answers the moves checked.
+template <Colour C>
+uint64_t check_keys_before_make(Position& p, int plies, uint8_t ply, const std::string& fen) {
+    MoveList list{};
+    generate_moves(list, p);
+    uint64_t checked = 0;
+    for (uint8_t i = 0; i < list.move_count; ++i) {
+        const Move m = list.move[i];
+        const uint64_t before = p.hash_key, key = key_after<C>(p.hash_key, p, m);
+        make_move<C>(p, list.move, i, ply);
+        Position fresh = p;
+        compute_hash_key(fresh);
+        ++checked;
+        if (key != fresh.hash_key) {
+            ADD_FAILURE() << fen << " ply " << int(ply) << " move " << move_from(m) << "-" << move_to(m) << " kind "
+                          << move_kind(m);
+        } else if (plies > 1 && !king_attacked<C>(p)) {
+            p.hash_key = key;
+            checked += check_keys_before_make<Side<C>::them>(p, plies - 1, uint8_t(ply + 1), fen);
+        }
+        unmake_move<C>(p, list.move, i, ply);
+        p.hash_key = before;
+    }
+    return checked;
+}
+
 }  // namespace
+
+TEST(MakeMove, KeyBeforeMakeIsTheMadePositionsKeyUnderBothKeyTables) {
+    for (const bool msvcrt : {false, true}) {
+        SCOPED_TRACE(msvcrt ? "msvcrt keys" : "C library keys");
+        std::srand(1);
+        tool_msvcrt_keys = msvcrt;
+        init_tool_zobrist_keys();
+        uint64_t checked = 0;
+        for (const EpdCase& c : read_epd()) {
+            Position p = position_from_fen(c.fen);
+            compute_hash_key(p);
+            checked += p.colour_move == WHITE ? check_keys_before_make<WHITE>(p, 3, 0, c.fen)
+                                              : check_keys_before_make<BLACK>(p, 3, 0, c.fen);
+        }
+        EXPECT_GT(checked, 100000u);
+    }
+    tool_msvcrt_keys = false;
+    std::srand(1);
+    init_zobrist_keys();
+}
 
 TEST(MakeMove, EveryKindKeepsKeyAndUnmakeExact) {
     struct Case {
