@@ -147,8 +147,7 @@ TARSK_ALWAYS_INLINE KingGuard guard_king(const Position& p, bool in_check) {
 // is king_attacked's for every move; most moves cost a load and a test.
 template <Colour C>
 TARSK_ALWAYS_INLINE bool king_attacked_after(const Position& p, Move m, KingGuard guard) {
-    const unsigned from = (static_cast<uint32_t>(m) >> 12) & 63;
-    if (!(guard.risky & square_bit[from]) && move_kind(m) != kind_taking_passage) return false;
+    if (!(guard.risky & square_bit[move_from(m)]) && move_kind(m) != kind_taking_passage) return false;
     return king_attacked<C>(p) != 0;
 }
 

@@ -149,9 +149,9 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     }
 
     // Steps 7 to 9. Generation and ordering: hash move, captures, killer 1, killer 2, quiet
-    // moves by history. The picker sorts only as far as the loop gets.
-    // Most nodes cut off before their quiet moves: those are generated when the loop gets to
-    // them, by the history scores of now. A quiet hash move is looked for among them at once.
+    // moves by history. The picker sorts only as far as the loop gets, and most nodes cut off
+    // before their quiet moves: those are generated when the loop gets to them, by the history
+    // scores of now. A quiet hash move is looked for among them at once.
     MoveList list;
     generate_captures<C>(list, position);
     const Move hash_move = Transposition_table::look_hash_move(entry_key);
@@ -173,17 +173,16 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     const KingGuard guard = guard_king<C>(position, in_check);
     // One call site keeps the picker inlined; i counts the moves tried, illegal ones too.
     for (int i = 0;; ++i) {
-        Move m = picker.next();
-        if (m == 0) {
-            if (!picker.waiting_for_quiets()) break;
+        Move m;
+        while ((m = picker.next()) == 0 && picker.waiting_for_quiets()) {
             generate_quiet<C>(list, position, scores_since<C>(ticket));
             end_waiting<C>(ticket);
             waiting = false;
-            m = picker.next();
-            if (m == 0) break;
         }
+        if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
-        // Step 10.5 comes with the make: the child's key, so that its slot loads during the king tests.
+        // Step 10.5 comes with the make: the child's key, taken before it, so that its slot loads
+        // during make and the king test.
         if (!make_legal<C, true>(position, &m, 0, ply, guard)) continue;
         ++search_nodes;
         watch_node_limit();
