@@ -1,6 +1,9 @@
 #include "board/attacks.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -127,6 +130,34 @@ constinit const Bitboard bishop_magic[64] = {
 Bitboard rook_attack[64][4096];
 Bitboard bishop_attack[64][512];
 
+#if defined(__x86_64__)
+bool dense_attacks = false;
+const Bitboard* rook_dense_row[64];
+const Bitboard* bishop_dense_row[64];
+namespace {
+// Every rook mask has 10 to 12 squares, every bishop mask 5 to 9: 102400 + 5248 sets in all.
+Bitboard dense_attack[102400 + 5248];
+}  // namespace
+#endif
+
+bool dense_attacks_available() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("bmi2")) return false;
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return false;
+    const bool intel = ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;  // "GenuineIntel"
+    const bool amd = ebx == 0x68747541 && edx == 0x69746E65 && ecx == 0x444D4163;    // "AuthenticAMD"
+    if (intel) return true;
+    if (!amd || !__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    const unsigned base_family = (eax >> 8) & 0xF;
+    const unsigned family = base_family + (base_family == 0xF ? (eax >> 20) & 0xFF : 0);
+    return family >= 0x19;  // Zen 3 on
+#else
+    return false;
+#endif
+}
+
 int bit_scan_reverse(Bitboard b) {
     // Clearing the bits that mirror the high word keeps the conversion from rounding up.
     Bitboard y = b & ~(b >> 32);
@@ -149,20 +180,41 @@ Bitboard cut_down(const Bitboard* rays, int s, Bitboard occupancy) {
     return hit ? rays[s] ^ rays[bit_scan_reverse(hit)] : rays[s];
 }
 
+// Calls visit(k, o) for k = 0 .. 2^n - 1, n the squares of the mask: o holds its l-th square
+// (ascending) when bit l of k is set.
+template <typename Visit>
+Bitboard each_occupancy(Bitboard mask, Visit visit) {
+    int squares[12];
+    int n = 0;
+    for (Bitboard m = mask; m; m &= m - 1) squares[n++] = bit_scan_forward(m);
+    for (Bitboard k = 0; k < square_bit[n]; ++k) {
+        Bitboard o = 0;
+        for (int l = 0; l < n; ++l)
+            if (k & square_bit[l]) o |= square_bit[squares[l]];
+        visit(k, o);
+    }
+    return square_bit[n];
+}
+
 template <int Shift, int RowLength, typename Sets>
 void fill_table(Bitboard (*table)[RowLength], const Bitboard* masks, const Bitboard* magics, Sets sets) {
-    for (int s = 0; s < 64; ++s) {
-        int squares[12];
-        int n = 0;
-        for (Bitboard m = masks[s]; m; m &= m - 1) squares[n++] = bit_scan_forward(m);
-        for (Bitboard k = 0; k < square_bit[n]; ++k) {
-            Bitboard o = 0;
-            for (int l = 0; l < n; ++l)
-                if (k & square_bit[l]) o |= square_bit[squares[l]];
-            table[s][(o * magics[s]) >> Shift] = sets(s, o);
-        }
-    }
+    for (int s = 0; s < 64; ++s)
+        each_occupancy(masks[s], [&](Bitboard, Bitboard o) { table[s][(o * magics[s]) >> Shift] = sets(s, o); });
 }
+
+#if defined(__x86_64__)
+// Copies each magic row into its dense row; slot k is each_occupancy's k, since PEXT gathers the
+// mask's squares in the same ascending order.
+template <int Shift, int RowLength>
+Bitboard* fill_dense(Bitboard* row, const Bitboard** rows, const Bitboard (*table)[RowLength], const Bitboard* masks,
+                     const Bitboard* magics) {
+    for (int s = 0; s < 64; ++s) {
+        rows[s] = row;
+        row += each_occupancy(masks[s], [&](Bitboard k, Bitboard o) { row[k] = table[s][(o * magics[s]) >> Shift]; });
+    }
+    return row;
+}
+#endif
 
 }  // namespace
 
@@ -174,4 +226,12 @@ void init_attack_tables() {
     fill_table<52, 4096>(rook_attack, rook_mask, rook_magic, [](int s, Bitboard o) {
         return cut_up(ray_north, s, o) | cut_up(ray_east, s, o) | cut_down(ray_south, s, o) | cut_down(ray_west, s, o);
     });
+#if defined(__x86_64__)
+    dense_attacks = false;
+    if (!dense_attacks_available()) return;  // the dense copy's pages are then never touched
+    Bitboard* row = dense_attack;
+    row = fill_dense<52, 4096>(row, rook_dense_row, rook_attack, rook_mask, rook_magic);
+    fill_dense<55, 512>(row, bishop_dense_row, bishop_attack, bishop_mask, bishop_magic);
+    dense_attacks = true;
+#endif
 }

@@ -1,4 +1,5 @@
-// Attack tables (magic bitboards with fixed shifts), bit scans and population count.
+// Attack tables (magic bitboards with fixed shifts, and a dense copy where PEXT is fast), bit
+// scans and population count.
 #pragma once
 #include <bit>
 #include "board/position.h"
@@ -35,12 +36,38 @@ constexpr Bitboard king_targets(int s) {
 extern Bitboard rook_attack[64][4096];
 extern Bitboard bishop_attack[64][512];
 
+#if defined(__x86_64__)
+// The same sets packed densely (rook rows of 2^bits(mask), then bishop rows), indexed by the
+// occupancy's mask squares taken in order by the PEXT instruction: 841 KiB instead of 2.3 MiB,
+// so that lookups mostly stay in the L2 cache. Used only where PEXT is fast; the bench is the
+// same either way.
+extern bool dense_attacks;
+extern const Bitboard* rook_dense_row[64];
+extern const Bitboard* bishop_dense_row[64];
+// Written out so that the rest of the build needs no BMI2 target; runs only when dense_attacks.
+inline uint64_t extract_bits(uint64_t b, uint64_t mask) {
+    uint64_t result;
+    asm("pextq %2, %1, %0" : "=r"(result) : "r"(b), "rm"(mask));
+    return result;
+}
+#endif
+
 inline Bitboard rook_attacks(int s, Bitboard occupancy) {
+#if defined(__x86_64__)
+    if (dense_attacks) return rook_dense_row[s][extract_bits(occupancy, rook_mask[s])];
+#endif
     return rook_attack[s][((occupancy & rook_mask[s]) * rook_magic[s]) >> 52];
 }
 inline Bitboard bishop_attacks(int s, Bitboard occupancy) {
+#if defined(__x86_64__)
+    if (dense_attacks) return bishop_dense_row[s][extract_bits(occupancy, bishop_mask[s])];
+#endif
     return bishop_attack[s][((occupancy & bishop_mask[s]) * bishop_magic[s]) >> 55];
 }
+
+// Whether this processor has a fast PEXT (x86-64 with BMI2, but not AMD before Zen 3, which
+// microcodes it); init_attack_tables sets dense_attacks from it.
+bool dense_attacks_available();
 
 // Lowest set bit; an empty board gives 0, as the de Bruijn form does.
 inline int bit_scan_forward(Bitboard b) { return std::countr_zero(b) & 63; }

@@ -48,9 +48,8 @@ TEST(Attacks, SliderTablesAgreeWithRaysOnRandomOccupancies) {
     }
 }
 
-// Every occupancy of every mask (Carry-Rippler enumeration of the subsets), so a slot that a
-// table layout gets wrong cannot hide; the squares outside the mask must change nothing.
-TEST(Attacks, SliderTablesAgreeWithRaysOnEveryMaskSubset) {
+namespace {
+void expect_every_mask_subset_agrees() {
     for (int s = 0; s < 64; ++s) {
         int wrong = 0;
         const Bitboard outside_rook = ~rook_mask[s] & ~square_bit[s], outside_bishop = ~bishop_mask[s] & ~square_bit[s];
@@ -67,6 +66,29 @@ TEST(Attacks, SliderTablesAgreeWithRaysOnEveryMaskSubset) {
         } while (subset != 0);
         EXPECT_EQ(wrong, 0) << "square " << s;
     }
+}
+}  // namespace
+
+// Every occupancy of every mask (Carry-Rippler enumeration of the subsets), so a slot that a
+// table layout gets wrong cannot hide; the squares outside the mask must change nothing. Both
+// lookups, the magic one and, where the processor has it, the dense one.
+TEST(Attacks, SliderTablesAgreeWithRaysOnEveryMaskSubset) {
+    expect_every_mask_subset_agrees();  // the lookup this processor uses
+#if defined(__x86_64__)
+    if (dense_attacks) {  // and the magic one it stands in for
+        dense_attacks = false;
+        expect_every_mask_subset_agrees();
+        dense_attacks = true;
+    }
+#endif
+}
+
+TEST(Attacks, DenseLookupIsUsedWhereThePextInstructionIsFast) {
+#if defined(__x86_64__)
+    EXPECT_EQ(dense_attacks, dense_attacks_available());
+#else
+    EXPECT_FALSE(dense_attacks_available());
+#endif
 }
 
 TEST(Attacks, ScansAndCounts) {
