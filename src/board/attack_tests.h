@@ -112,8 +112,12 @@ TARSK_ALWAYS_INLINE uint8_t king_attacked(const Position& p) {
 // stays put, a capture takes an attacker away and the square moved to can only block, so only
 // a line through the square left can open, and only where that piece stood first on a line from
 // the king with their slider behind it. En passant empties a second square and takes the full test.
+// In check, a move other than the king's or en passant can only be legal if it takes a checker or
+// steps between one and the king: `evasions` holds those squares (of every piece that may give
+// check, so a double check lets more through, never fewer), and every square out of check.
 struct KingGuard {
     Bitboard risky;  // every square when the king is attacked
+    Bitboard evasions = ~Bitboard{0};
 };
 
 namespace board_detail {
@@ -131,9 +135,34 @@ TARSK_ALWAYS_INLINE Bitboard blockers_before(int king, Bitboard line_set, Bitboa
 
 }  // namespace board_detail
 
+namespace board_detail {
+
+// The squares that can answer a check on C's king: its checkers and the squares between.
+template <Colour C>
+[[gnu::noinline]] Bitboard evasion_squares(const Position& p) {
+    const int king = bit_scan_forward(pieces<C>(p, KING));
+    const Bitboard* attackers = pieces<Side<C>::them>(p);
+    const Reach& reach = reach_table.at[king];
+    const Bitboard pawns = C == WHITE ? reach.black_pawns : reach.white_pawns;
+    Bitboard squares = (reach.knights & attackers[KNIGHT]) | (pawns & attackers[PAWN]);
+    const Bitboard straight = rook_attacks(king, p.all_piece), diagonal = bishop_attacks(king, p.all_piece);
+    // From both ends along the line they share, the attack sets meet on the squares between.
+    for (Bitboard b = straight & (attackers[ROOK] | attackers[QUEEN]); b; b &= b - 1) {
+        const int s = bit_scan_forward(b);
+        squares |= square_bit[s] | (straight & rook_attacks(s, p.all_piece));
+    }
+    for (Bitboard b = diagonal & (attackers[BISHOP] | attackers[QUEEN]); b; b &= b - 1) {
+        const int s = bit_scan_forward(b);
+        squares |= square_bit[s] | (diagonal & bishop_attacks(s, p.all_piece));
+    }
+    return squares;
+}
+
+}  // namespace board_detail
+
 template <Colour C>
 TARSK_ALWAYS_INLINE KingGuard guard_king(const Position& p, bool in_check) {
-    if (in_check) return {~Bitboard{0}};
+    if (in_check) return {~Bitboard{0}, board_detail::evasion_squares<C>(p)};
     const int king = bit_scan_forward(pieces<C>(p, KING));
     const Bitboard* attackers = pieces<Side<C>::them>(p);
     const board_detail::Reach& reach = board_detail::reach_table.at[king];
@@ -141,6 +170,11 @@ TARSK_ALWAYS_INLINE KingGuard guard_king(const Position& p, bool in_check) {
     return {square_bit[king] |
             board_detail::blockers_before<C>(king, reach.rook_lines, attackers[ROOK] | queens, p, rook_attacks) |
             board_detail::blockers_before<C>(king, reach.bishop_lines, attackers[BISHOP] | queens, p, bishop_attacks)};
+}
+
+// Before m is made: false only if m certainly leaves the king in check (see KingGuard::evasions).
+TARSK_ALWAYS_INLINE bool may_answer_check(Move m, KingGuard guard) {
+    return ((guard.evasions >> move_to(m)) & 1) || move_piece(m) == KING || move_kind(m) == kind_taking_passage;
 }
 
 // After C played m, from the position that guard was taken of: is C's king attacked? The answer

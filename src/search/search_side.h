@@ -51,13 +51,15 @@ inline void generate_sorted(MoveList& list, const Position& position) {
     sort_sections(list);
 }
 
-// Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked.
+// Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked
+// (a move the guard shows cannot answer a check is not played at all).
 // WithKey also gives the child its key, taken from the move before make so that the child's table
 // slot loads during make and the king test; an illegal move gets the old key back. Without a guard
 // of the node every move takes the full king test.
 template <Colour C, bool WithKey = false>
 inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply,
                        KingGuard guard = {~Bitboard{0}}) {
+    if (!may_answer_check(moves[index], guard)) return false;
     const uint64_t before = position.hash_key;
     if constexpr (WithKey) {
         const uint64_t key = key_after<C>(position.hash_key, position, moves[index]);

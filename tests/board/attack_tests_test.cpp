@@ -115,12 +115,17 @@ TEST(AttackTests, EverySquareAgreesWithThePlainOrder) {
 
 namespace {
 
+struct LegalityCounts {
+    int compared = 0, checked_nodes = 0, turned_away = 0;
+};
+
 // Every move of the position and of the legal positions one and two moves on: the test after
-// the move with the guard taken before it must say what the full king test says.
+// the move with the guard taken before it must say what the full king test says, and a move the
+// guard turns away before it is made must be one that leaves the king attacked.
 template <Colour C>
-void compare_legality(Position& p, int depth, uint8_t ply, int& compared, int& checked_nodes) {
+void compare_legality(Position& p, int depth, uint8_t ply, LegalityCounts& counts) {
     const bool in_check = king_attacked<C>(p) != 0;
-    checked_nodes += in_check;
+    counts.checked_nodes += in_check;
     const KingGuard guard = guard_king<C>(p, in_check);
     MoveList list;
     generate_moves<C>(list, p);
@@ -130,9 +135,14 @@ void compare_legality(Position& p, int depth, uint8_t ply, int& compared, int& c
         const bool attacked = king_attacked<C>(p) != 0;
         ASSERT_EQ(king_attacked_after<C>(p, m, guard), attacked)
             << "from " << move_from(m) << " to " << move_to(m) << " kind " << move_kind(m) << " ply " << int(ply);
-        ++compared;
+        if (!may_answer_check(m, guard)) {
+            ASSERT_TRUE(attacked) << "a legal answer to check turned away: from " << move_from(m) << " to "
+                                  << move_to(m) << " ply " << int(ply);
+            ++counts.turned_away;
+        }
+        ++counts.compared;
         if (!attacked && depth > 0)
-            compare_legality<Side<C>::them>(p, depth - 1, static_cast<uint8_t>(ply + 1), compared, checked_nodes);
+            compare_legality<Side<C>::them>(p, depth - 1, static_cast<uint8_t>(ply + 1), counts);
         unmake_move<C>(p, list.move, i, ply);
         if (testing::Test::HasFatalFailure()) return;
     }
@@ -142,21 +152,25 @@ void compare_legality(Position& p, int depth, uint8_t ply, int& compared, int& c
 
 TEST(AttackTests, LegalityAfterTheMoveAgreesWithTheFullTest) {
     std::vector<std::string> fens = {
-        "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",   // en passant uncovers a rank
-        "4k3/4r3/8/8/8/8/4R3/4K3 w - - 0 1",  // pinned rook, along and off its line
-        "4k3/8/8/7b/8/8/4N3/3K4 w - - 0 1",   // pinned knight
-        "4k3/8/8/1b6/8/3P4/4K3/8 w - - 0 1",  // a pawn step shields nothing new
-        "3qk3/8/8/8/8/8/3R4/3K4 b - - 0 1",   // the other colour, a capture along the pin
+        "8/8/8/K1pP3r/8/8/8/7k w - c6 0 1",      // en passant uncovers a rank
+        "4k3/4r3/8/8/8/8/4R3/4K3 w - - 0 1",     // pinned rook, along and off its line
+        "4k3/8/8/7b/8/8/4N3/3K4 w - - 0 1",      // pinned knight
+        "4k3/8/8/1b6/8/3P4/4K3/8 w - - 0 1",     // a pawn step shields nothing new
+        "3qk3/8/8/8/8/8/3R4/3K4 b - - 0 1",      // the other colour, a capture along the pin
+        "4k3/8/8/3pP3/2K5/8/8/8 w - d6 0 1",     // en passant takes the checking pawn
+        "4k3/8/8/8/8/2Nn4/2B5/r3K3 w - - 0 1",   // double check: only the king may move
+        "4k3/8/8/8/8/5n2/4P3/R3K2R w KQ - 0 1",  // a knight's check is taken or run from, never blocked
     };
     for (const auto& c : read_epd()) fens.push_back(c.fen);
-    int compared = 0, checked_nodes = 0;
+    LegalityCounts counts;
     for (const auto& fen : fens) {
         Position p = position_from_fen(fen);
         SCOPED_TRACE(fen);
-        if (p.colour_move == WHITE) compare_legality<WHITE>(p, 2, 0, compared, checked_nodes);
-        else compare_legality<BLACK>(p, 2, 0, compared, checked_nodes);
+        if (p.colour_move == WHITE) compare_legality<WHITE>(p, 2, 0, counts);
+        else compare_legality<BLACK>(p, 2, 0, counts);
         if (HasFatalFailure()) return;
     }
-    EXPECT_GT(compared, 500'000);
-    EXPECT_GT(checked_nodes, 500);
+    EXPECT_GT(counts.compared, 500'000);
+    EXPECT_GT(counts.checked_nodes, 500);
+    EXPECT_GT(counts.turned_away, 10'000);
 }
