@@ -112,6 +112,13 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
 
+    // The table move's child slot loads while the node prunes, evaluates and generates; step 4
+    // has just read this node's slot. A move of a colliding position is harmless here, only its
+    // fields must stay inside the key tables.
+    if (const Move early = Transposition_table::look_hash_move(entry_key);
+        early != 0 && move_piece(early) < 7 && move_captured(early) < 7)
+        Transposition_table::prefetch_hash(key_after<C>(entry_key, position, early));
+
     // Step 6. Pruning before the move loop, at null-window nodes only.
     if (!pv_node) {
         // Step 6.1. Razoring and reverse futility near the horizon.
