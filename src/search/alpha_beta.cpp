@@ -112,6 +112,18 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
 
+    // The table move's child slot loads while the node prunes, evaluates and generates; step 4
+    // has just read this node's slot. A move of a colliding position is harmless here, only its
+    // fields must stay inside the key tables.
+    Move ahead_move = Transposition_table::look_hash_move(entry_key);
+    uint64_t ahead_key = 0;
+    if (ahead_move != 0 && move_piece(ahead_move) < 7 && move_captured(ahead_move) < 7) {
+        ahead_key = key_after<C>(entry_key, position, ahead_move);
+        Transposition_table::prefetch_hash(ahead_key);
+    } else {
+        ahead_move = 0;
+    }
+
     // Step 6. Pruning before the move loop, at null-window nodes only.
     if (!pv_node) {
         // Step 6.1. Razoring and reverse futility near the horizon.
@@ -182,8 +194,20 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
         // Step 10.5 comes with the make: the child's key, taken before it, so that its slot loads
-        // during make and the king test.
-        if (!make_legal<C, true>(position, &m, 0, ply, guard)) continue;
+        // during make and the king test; and the next move's key, so that its slot loads while
+        // this child is searched. A move the guard shows cannot answer a check is not made at all.
+        if (!may_answer_check(m, guard)) continue;
+        uint64_t key = ahead_key;
+        if (m != ahead_move) {
+            key = key_after<C>(entry_key, position, m);
+            Transposition_table::prefetch_hash(key);
+        }
+        ahead_move = in_check ? 0 : picker.upcoming();
+        if (ahead_move != 0) {
+            ahead_key = key_after<C>(entry_key, position, ahead_move);
+            Transposition_table::prefetch_hash(ahead_key);
+        }
+        if (!make_legal_keyed<C>(position, &m, 0, ply, guard, key)) continue;
         ++search_nodes;
         watch_node_limit();
         key_stack[ply + 1] = position.hash_key;

@@ -101,7 +101,7 @@ public:
             case Stage::hash: stage_ = Stage::captures; return hash_;
             case Stage::captures:
                 while (next_ < list_.capture_count) {
-                    exchange_sort_step(list_, next_, list_.capture_count);
+                    if (next_ != ahead_) exchange_sort_step(list_, next_, list_.capture_count);
                     const Move m = list_.move[next_++];
                     if (m != hash_) return m;
                 }
@@ -123,7 +123,7 @@ public:
                 [[fallthrough]];
             case Stage::quiets:
                 while (next_ < list_.move_count) {
-                    quiet_step();
+                    if (next_ != ahead_) quiet_step();
                     const Move m = list_.move[next_++];
                     if (m != hash_ && !in_head(m)) return m;
                 }
@@ -133,6 +133,33 @@ public:
     }
 
     bool waiting_for_quiets() const { return stage_ == Stage::quiets_later; }
+
+    // The move next() yields next when that is known without a stage change, or 0. Keys do not
+    // change once generated, so settling an entry early leaves the order as it is.
+    Move upcoming() {
+        switch (stage_) {
+            case Stage::captures:
+                if (next_ >= list_.capture_count) return 0;
+                if (next_ != ahead_) {
+                    exchange_sort_step(list_, next_, list_.capture_count);
+                    ahead_ = next_;
+                }
+                return list_.move[next_] != hash_ ? list_.move[next_] : 0;
+            case Stage::quiet_head:
+                if (head_done_ < head_count_) return head_[head_done_] != hash_ ? head_[head_done_] : 0;
+                [[fallthrough]];
+            case Stage::quiets: {
+                if (next_ >= list_.move_count) return 0;
+                if (next_ != ahead_) {
+                    quiet_step();
+                    ahead_ = next_;
+                }
+                const Move m = list_.move[next_];
+                return m != hash_ && !in_head(m) ? m : 0;
+            }
+            default: return 0;
+        }
+    }
 
 private:
     enum class Stage : uint8_t { hash, captures, quiets_later, quiet_head, quiets };
@@ -193,5 +220,6 @@ private:
     int above_floor_ = 0;  // unsettled quiet keys above floor_key_
     int head_done_ = 0;
     int next_ = 0;
+    int ahead_ = -1;  // the entry upcoming() settled
     Stage stage_;
 };

@@ -51,6 +51,19 @@ inline void generate_sorted(MoveList& list, const Position& position) {
     sort_sections(list);
 }
 
+// make_legal with the child's key `key` (key_after of the move) given, its slot requested already.
+template <Colour C>
+inline bool make_legal_keyed(Position& position, const Move* moves, uint8_t index, uint8_t ply, KingGuard guard,
+                             uint64_t key) {
+    const uint64_t before = position.hash_key;
+    make_move<C>(position, moves, index, ply);
+    position.hash_key = key;
+    if (!king_attacked_after<C>(position, moves[index], guard)) return true;
+    unmake_move<C>(position, moves, index, ply);
+    position.hash_key = before;
+    return false;
+}
+
 // Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked
 // (a move the guard shows cannot answer a check is not played at all).
 // WithKey also gives the child its key, taken from the move before make so that the child's table
@@ -60,18 +73,14 @@ template <Colour C, bool WithKey = false>
 inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply,
                        KingGuard guard = {~Bitboard{0}}) {
     if (!may_answer_check(moves[index], guard)) return false;
-    const uint64_t before = position.hash_key;
     if constexpr (WithKey) {
         const uint64_t key = key_after<C>(position.hash_key, position, moves[index]);
         Transposition_table::prefetch_hash(key);
-        make_move<C>(position, moves, index, ply);
-        position.hash_key = key;
-    } else {
-        make_move<C>(position, moves, index, ply);
+        return make_legal_keyed<C>(position, moves, index, ply, guard, key);
     }
+    make_move<C>(position, moves, index, ply);
     if (!king_attacked_after<C>(position, moves[index], guard)) return true;
     unmake_move<C>(position, moves, index, ply);
-    if constexpr (WithKey) position.hash_key = before;
     return false;
 }
 

@@ -55,6 +55,24 @@ std::vector<Move> picked_order(MoveList list, Move hash, Move k1, Move k2) {
     return order;
 }
 
+// The same with a look at upcoming() after every move, as the search does; every move it names
+// must be the one next() yields then. `named` counts them.
+std::vector<Move> picked_order_looking_ahead(MoveList list, Move hash, Move k1, Move k2, int& named) {
+    MovePicker picker(list, hash, k1, k2);
+    std::vector<Move> order;
+    Move ahead = 0;
+    for (Move m = picker.next(); m != 0; m = picker.next()) {
+        if (ahead != 0) {
+            EXPECT_EQ(m, ahead) << "after " << order.size() << " moves";
+        }
+        order.push_back(m);
+        ahead = picker.upcoming();
+        named += ahead != 0;
+    }
+    EXPECT_EQ(ahead, 0) << "named a move after the last";
+    return order;
+}
+
 // The other forms of the step against the scalar one, step by step over whole lists: each step
 // must leave the same permutation, ties included, and touch nothing at or past `end`.
 TEST(MoveOrdering, OtherStepsLeaveTheScalarPermutation) {
@@ -96,6 +114,7 @@ TEST(MoveOrdering, PickerFollowsTheEagerOrder) {
     // Few distinct keys, so that ties are the rule; a floor above 0 and negative keys too.
     const int32_t key_sets[][4] = {{0, 0, 0, 9}, {0, 4, 4, 7}, {3, 3, 3, 3}, {-5, -5, 2, 110000}, {6, 6, 1, 1}};
     std::mt19937 random(12345);
+    int named = 0, picked = 0;
     for (int round = 0; round < 3000; ++round) {
         const int32_t* keys = key_sets[round % 5];
         MoveList list;
@@ -117,7 +136,11 @@ TEST(MoveOrdering, PickerFollowsTheEagerOrder) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const std::vector<Move> expected = eager_order(list, hash, k1, k2);
         ASSERT_EQ(picked_order(list, hash, k1, k2), expected);
+        ASSERT_EQ(picked_order_looking_ahead(list, hash, k1, k2, named), expected);
+        picked += int(expected.size());
     }
+    // Only a stage change or a skipped duplicate leaves the next move unnamed.
+    EXPECT_GT(named, picked * 3 / 4);
 }
 
 }  // namespace
