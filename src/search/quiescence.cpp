@@ -99,16 +99,16 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
         exchange_sort_step_short(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
-        make_move<C>(position, list.move, index, ply);
+        make_capture_move<C>(position, list.move, index, ply);
         if (pv_node) current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
-            unmake_move<C>(position, list.move, index, ply);
+            unmake_capture_move<C>(position, list.move, index, ply);
             const int32_t score = S::sign * mate_score_at(ply);
             if (pv_node) PV_save::store_path_line(score, ply);
             return score;
         }
         const int32_t v = quiescence<them>(position, alpha, beta, uint8_t(ply + 1), pv_node);
-        unmake_move<C>(position, list.move, index, ply);
+        unmake_capture_move<C>(position, list.move, index, ply);
 
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {
