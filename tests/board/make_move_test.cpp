@@ -69,6 +69,16 @@ uint64_t check_keys_before_make(Position& p, int plies, uint8_t ply, const std::
     return checked;
 }
 
+// The fields in which a and b differ, as report_position_differences writes them; "" when none do.
+// The report runs only when the bytes differ: capturing its output costs far more than a compare.
+std::string differences(const Position& a, const Position& b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0) return "";
+    testing::internal::CaptureStdout();
+    const int count = report_position_differences(a, b);
+    const std::string report = testing::internal::GetCapturedStdout();
+    return count == 0 ? "" : report;
+}
+
 // Every capture and promotion of p and, for `plies` > 1, of its legal children: quiescence's
 // make must leave what the general make leaves but the castling rights (kept as they were), and
 // its unmake the position as it was. Answers the moves checked.
@@ -87,16 +97,14 @@ uint64_t check_capture_make(Position& p, int plies, uint8_t ply, const std::stri
             general.castling_Q = before.castling_Q, general.castling_K = before.castling_K;
             general.castling_q = before.castling_q, general.castling_k = before.castling_k;
         }
-        testing::internal::CaptureStdout();
-        const int made = report_position_differences(general, p);
+        const std::string made = differences(general, p);
         unmake_capture_move<C>(p, captures.move, i, ply);
-        const int taken_back = report_position_differences(before, p);
-        const std::string report = testing::internal::GetCapturedStdout();
+        const std::string taken_back = differences(before, p);
         ++checked;
-        if (made != 0 || taken_back != 0 || std::memcmp(&before, &p, sizeof p) != 0) {
+        if (!made.empty() || !taken_back.empty()) {
             ADD_FAILURE() << fen << " ply " << int(ply) << " capture " << move_from(captures.move[i]) << "-"
                           << move_to(captures.move[i]) << " kind " << move_kind(captures.move[i]) << "\n"
-                          << report;
+                          << made << taken_back;
             p = before;
         }
     }
