@@ -248,6 +248,51 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
     }
 }
 
+// Quiescence's make and unmake: its subtree reads neither the castling rights nor the key, so
+// a plain capture leaves the rights alone (unmake's undo word puts them back either way), and
+// takes the piece types from the move instead of the board. Other kinds go the general way.
+// The sets toggle alike both ways; the names and the material follow the direction.
+template <Colour C, bool taking_back>
+TARSK_ALWAYS_INLINE void toggle_capture(Position& p, unsigned captured, unsigned from, unsigned to, unsigned piece) {
+    constexpr Colour them = Side<C>::them;
+    const Bitboard to_bit = square_bit[to], from_bit = square_bit[from];
+    pieces<them>(p)[captured] ^= to_bit;
+    occupancy<them>(p) ^= to_bit;
+    pieces<C>(p)[piece] ^= from_bit ^ to_bit;
+    occupancy<C>(p) ^= from_bit ^ to_bit;
+    p.all_piece ^= from_bit;  // the target square stays taken
+    if constexpr (taking_back) {
+        material<them>(p) += material_value[captured];
+        names<C>(p)[from] = static_cast<PieceType>(piece);
+        names<C>(p)[to] = NO_PIECE;
+        names<them>(p)[to] = static_cast<PieceType>(captured);
+    } else {
+        material<them>(p) -= material_value[captured];
+        names<them>(p)[to] = NO_PIECE;
+        names<C>(p)[to] = static_cast<PieceType>(piece);
+        names<C>(p)[from] = NO_PIECE;
+    }
+}
+template <Colour C, bool taking_back>
+TARSK_ALWAYS_INLINE void capture_either_way(Position& p, Move m, UndoRecord& r) {
+    const uint32_t w = static_cast<uint32_t>(m);
+    const unsigned captured = w & 63, kind = (w >> 6) & 63, from = (w >> 12) & 63, to = (w >> 18) & 63,
+                   piece = (w >> 24) & 7;
+    if (kind != kind_capture) {
+        if constexpr (taking_back) unmake<C>(p, m, r);
+        else make<C>(p, m, r);
+        return;
+    }
+    if constexpr (taking_back) {
+        restore_undo_bytes(p, r, C);
+    } else {
+        save_undo_bytes(r, p);
+        p.taking_passage_yes = 0;
+        p.colour_move = Side<C>::them;
+    }
+    toggle_capture<C, taking_back>(p, captured, from, to, piece);
+}
+
 }  // namespace board_detail
 
 // The key after m from the key before it and the en-passant and castling fields before it, of the
@@ -322,6 +367,14 @@ TARSK_ALWAYS_INLINE void make_move(Position& position, const Move* moves, uint8_
 template <Colour C>
 TARSK_ALWAYS_INLINE void unmake_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     board_detail::unmake<C>(position, moves[index], undo_stack[ply]);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void make_capture_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::capture_either_way<C, false>(position, moves[index], undo_stack[ply]);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void unmake_capture_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
+    board_detail::capture_either_way<C, true>(position, moves[index], undo_stack[ply]);
 }
 TARSK_ALWAYS_INLINE void make_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     make_move<WHITE>(position, moves, index, ply);

@@ -67,21 +67,18 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
     if (at_least<C>(own, stand)) {
         // Delta pruning: hide the targets too cheap to bring the score back to the bound.
         const Bitboard* targets = pieces<them>(position);
-        Bitboard hidden = 0;
         const int32_t shortfall = C == WHITE ? alpha - stand : stand - beta;
-        if (shortfall > delta_margin(QUEEN)) {
-            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK] | targets[QUEEN];
-            best = toward<C>(stand, delta_margin(QUEEN));
-        } else if (shortfall > delta_margin(ROOK)) {
-            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP] | targets[ROOK];
-            best = toward<C>(stand, delta_margin(ROOK));
-        } else if (shortfall > delta_margin(BISHOP)) {
-            hidden = targets[PAWN] | targets[KNIGHT] | targets[BISHOP];
-            best = toward<C>(stand, delta_margin(BISHOP));
-        } else if (shortfall > delta_margin(PAWN)) {
-            hidden = targets[PAWN];
-            best = toward<C>(stand, delta_margin(PAWN));
-        }
+        // Without branches: which class the shortfall reaches does not predict. The margins
+        // rise with the class, so each class hides the ones below it too.
+        const Bitboard past_pawn = -Bitboard(shortfall > delta_margin(PAWN)),
+                       past_bishop = -Bitboard(shortfall > delta_margin(BISHOP)),
+                       past_rook = -Bitboard(shortfall > delta_margin(ROOK)),
+                       past_queen = -Bitboard(shortfall > delta_margin(QUEEN));
+        const Bitboard hidden = (targets[PAWN] & past_pawn) | ((targets[KNIGHT] | targets[BISHOP]) & past_bishop) |
+                                (targets[ROOK] & past_rook) | (targets[QUEEN] & past_queen);
+        static constexpr int32_t margin[5] = {0, delta_margin(PAWN), delta_margin(BISHOP), delta_margin(ROOK),
+                                              delta_margin(QUEEN)};
+        best = toward<C>(stand, margin[(past_pawn & 1) + (past_bishop & 1) + (past_rook & 1) + (past_queen & 1)]);
         occupancy<them>(position) &= ~hidden;
     } else {
         // A stand pat that reaches `their` never gets here.
@@ -99,16 +96,16 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
         exchange_sort_step_short(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
-        make_move<C>(position, list.move, index, ply);
+        make_capture_move<C>(position, list.move, index, ply);
         if (pv_node) current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
-            unmake_move<C>(position, list.move, index, ply);
+            unmake_capture_move<C>(position, list.move, index, ply);
             const int32_t score = S::sign * mate_score_at(ply);
             if (pv_node) PV_save::store_path_line(score, ply);
             return score;
         }
         const int32_t v = quiescence<them>(position, alpha, beta, uint8_t(ply + 1), pv_node);
-        unmake_move<C>(position, list.move, index, ply);
+        unmake_capture_move<C>(position, list.move, index, ply);
 
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "board/attack_tests.h"
 #include "board/board_fixture.h"
+#include "board/captures.h"
 #include "board/generate_moves.h"
 #include "board/make_move.h"
 #include "board/self_test.h"
@@ -67,7 +69,67 @@ uint64_t check_keys_before_make(Position& p, int plies, uint8_t ply, const std::
     return checked;
 }
 
+// The fields in which a and b differ, as report_position_differences writes them; "" when none do.
+// The report runs only when the bytes differ: capturing its output costs far more than a compare.
+std::string differences(const Position& a, const Position& b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0) return "";
+    testing::internal::CaptureStdout();
+    const int count = report_position_differences(a, b);
+    const std::string report = testing::internal::GetCapturedStdout();
+    return count == 0 ? "" : report;
+}
+
+// Every capture and promotion of p and, for `plies` > 1, of its legal children: quiescence's
+// make must leave what the general make leaves but the castling rights (kept as they were), and
+// its unmake the position as it was. Answers the moves checked.
+template <Colour C>
+uint64_t check_capture_make(Position& p, int plies, uint8_t ply, const std::string& fen) {
+    uint64_t checked = 0;
+    MoveList captures{};
+    generate_captures<C>(captures, p);
+    for (uint8_t i = 0; i < captures.capture_count; ++i) {
+        const Position before = p;
+        make_move<C>(p, captures.move, i, ply);
+        Position general = p;
+        unmake_move<C>(p, captures.move, i, ply);
+        make_capture_move<C>(p, captures.move, i, ply);
+        if (move_kind(captures.move[i]) == kind_capture) {
+            general.castling_Q = before.castling_Q, general.castling_K = before.castling_K;
+            general.castling_q = before.castling_q, general.castling_k = before.castling_k;
+        }
+        const std::string made = differences(general, p);
+        unmake_capture_move<C>(p, captures.move, i, ply);
+        const std::string taken_back = differences(before, p);
+        ++checked;
+        if (!made.empty() || !taken_back.empty()) {
+            ADD_FAILURE() << fen << " ply " << int(ply) << " capture " << move_from(captures.move[i]) << "-"
+                          << move_to(captures.move[i]) << " kind " << move_kind(captures.move[i]) << "\n"
+                          << made << taken_back;
+            p = before;
+        }
+    }
+    if (plies <= 1) return checked;
+    MoveList list{};
+    generate_moves(list, p);
+    for (uint8_t i = 0; i < list.move_count; ++i) {
+        make_move<C>(p, list.move, i, ply);
+        if (!king_attacked<C>(p)) checked += check_capture_make<Side<C>::them>(p, plies - 1, uint8_t(ply + 1), fen);
+        unmake_move<C>(p, list.move, i, ply);
+    }
+    return checked;
+}
+
 }  // namespace
+
+TEST(MakeMove, QuiescenceCaptureMakeMatchesTheGeneralPair) {
+    uint64_t checked = 0;
+    for (const EpdCase& c : read_epd()) {
+        Position p = position_from_fen(c.fen);
+        checked += p.colour_move == WHITE ? check_capture_make<WHITE>(p, 3, 0, c.fen)
+                                          : check_capture_make<BLACK>(p, 3, 0, c.fen);
+    }
+    EXPECT_GT(checked, 50000u);
+}
 
 TEST(MakeMove, KeyBeforeMakeIsTheMadePositionsKeyUnderBothKeyTables) {
     for (const bool msvcrt : {false, true}) {
