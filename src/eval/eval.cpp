@@ -336,7 +336,7 @@ template <Counting K>
 TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, int white_choice, int black_choice) {
     const Bitboard white_pawns = p.white_piece[PAWN], black_pawns = p.black_piece[PAWN];
     const auto tables = static_cast<uint8_t>(4 * white_choice + black_choice);
-    PawnCacheEntry& entry = pawn_cache[pawn_cache_index(white_pawns, black_pawns)];
+    PawnCacheEntry& entry = pawn_cache[pawn_cache_index(white_pawns, black_pawns, tables)];
     if (entry.white_pawns == white_pawns && entry.black_pawns == black_pawns && entry.tables == tables)
         return entry.score;
     const int score = pawn_structure<K>(p, white_choice, black_choice);
@@ -410,6 +410,14 @@ bool instruction_set_available(InstructionSet set) { return set <= instruction_s
 
 int eval_uncached_by(InstructionSet set, const Position& position) {
     return evaluate_by<false>(set, position, in_middlegame(position));
+}
+
+uint32_t pawn_cache_slot(const Position& p) {
+    const bool middlegame = in_middlegame(p);
+    const int white_choice = pawn_table_choice<WHITE>(bit_scan_forward(p.white_piece[KING]), middlegame);
+    const int black_choice = pawn_table_choice<BLACK>(bit_scan_forward(p.black_piece[KING]), middlegame);
+    return pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN],
+                            static_cast<uint8_t>(4 * white_choice + black_choice));
 }
 
 // The engine's evaluation has these terms inlined in its own copy; this entry point counts

@@ -7,6 +7,8 @@ void eval_pieces(const Position& position, int white_king_square, int black_king
 
 // The same value as Position::eval(), every term computed afresh: the reference for the pawn cache.
 int eval_uncached(const Position& position);
+// The pawn cache slot that Position::eval() uses for the board (for tests of its evictions).
+uint32_t pawn_cache_slot(const Position& position);
 
 // The evaluation is compiled once per instruction set and the fastest the processor has runs.
 enum class InstructionSet { baseline, popcnt, bmi2 };

@@ -77,10 +77,10 @@ TEST_F(PawnCacheTest, EveryInstructionSetGivesTheSameValues) {
     }
 }
 
-// Boards whose pawns land on one slot, evaluated in turn, each evicting the other.
+// Boards that land on one slot, evaluated in turn, each evicting the other.
 int alternate_within_slots(const std::vector<Position>& positions) {
     std::map<uint32_t, std::vector<const Position*>> slots;
-    for (const Position& p : positions) slots[pawn_cache_index(p.white_piece[PAWN], p.black_piece[PAWN])].push_back(&p);
+    for (const Position& p : positions) slots[pawn_cache_slot(p)].push_back(&p);
     int pairs = 0;
     for (const auto& [slot, group] : slots)
         for (size_t i = 1; i < group.size(); ++i) {
