@@ -166,6 +166,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     // scores of now. A quiet hash move is looked for among them at once.
     MoveList list;
     generate_captures<C>(list, position);
+    // Read again, not ahead_move: the null-move verification may have stored this slot since.
     const Move hash_move = Transposition_table::look_hash_move(entry_key);
     const int hash_kind = move_kind(hash_move);
     bool waiting = hash_kind != kind_quiet && hash_kind != kind_castling_long && hash_kind != kind_castling_short;
