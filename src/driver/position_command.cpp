@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "board/generate_moves.h"
-#include "board/make_move.h"
 #include "board/output.h"
 #include "board/zobrist.h"
+#include "search/search_side.h"
 
 Position live_position;
 bool position_valid = false;
@@ -61,13 +61,13 @@ int named_move(const MoveList& list, const char* text) {
 void parse_move(Position& position, const char* move_text) {
     MoveList list;
     generate_moves(list, position);
-    int index = named_move(list, move_text + 1);
-    if (index < 0) {
-        write_line("WARNING ! moves error");
-        return;
-    }
-    if (position.colour_move == WHITE) make_move_white(position, list.move, static_cast<uint8_t>(index), 0);
-    else make_move_black(position, list.move, static_cast<uint8_t>(index), 0);
+    const int index = named_move(list, move_text + 1);
+    // A move that leaves the mover's king attacked is refused like one the position lacks: played, it
+    // would hand the search a position where a king can be taken.
+    const bool played = index >= 0 && (position.colour_move == WHITE
+                                           ? make_legal<WHITE>(position, list.move, static_cast<uint8_t>(index), 0)
+                                           : make_legal<BLACK>(position, list.move, static_cast<uint8_t>(index), 0));
+    if (!played) write_line("WARNING ! moves error");
 }
 
 void position_command(const char* line) {

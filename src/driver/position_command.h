@@ -13,5 +13,5 @@ void position_command(const char* line);
 // Index in `list` of the move named by text[0..4] ("e2e4", "e7e8q"; the fifth character
 // a letter or NUL), or -1.
 int named_move(const MoveList& list, const char* text);
-// Plays the pseudo-legal move named by move_text[1..5]; warns when there is none.
+// Plays the legal move named by move_text[1..5]; warns and plays nothing when there is none.
 void parse_move(Position& position, const char* move_text);

@@ -1,10 +1,18 @@
 // The position command and the move parser, called directly on the live position.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "board/attack_tests.h"
 #include "board/attacks.h"
+#include "board/generate_moves.h"
+#include "board/invariants.h"
+#include "board/perft.h"
 #include "board/zobrist.h"
+#include "driver/move_text.h"
 #include "driver/position_command.h"
 #include "search/search_state.h"
 
@@ -200,4 +208,103 @@ TEST_F(PositionCommand, UnplayableFenLeavesNoPosition) {
     }
     run("position startpos");
     EXPECT_TRUE(position_valid);
+}
+
+namespace {
+
+bool side_not_to_move_in_check(const Position& p) {
+    return p.colour_move == WHITE ? black_in_check(p) != 0 : white_in_check(p) != 0;
+}
+
+}  // namespace
+
+TEST_F(PositionCommand, MovesThatLeaveTheMoversKingAttackedAreRefused) {
+    struct Case {
+        const char* what;
+        const char* line;  // the position before the move
+        const char* move;
+    };
+    const Case cases[] = {
+        {"king into a queen's line", "position startpos moves e2e4 f7f6 d1h5", "e8f7"},
+        {"check left standing", "position startpos moves e2e4 f7f6 d1h5", "a7a6"},
+        {"king along the checking rank", "position fen 4k3/8/8/8/8/8/8/4K2q w - - 0 1", "e1f1"},
+        {"king takes a defended queen", "position fen 3rk3/8/8/8/8/8/3q4/4K3 w - - 0 1", "e1d2"},
+        {"pinned knight", "position fen 4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", "e2c3"},
+        {"pinned bishop off its diagonal", "position fen 4k3/8/8/8/7b/8/5B2/4K3 w - - 0 1", "f2e3"},
+        {"pinned black knight", "position fen 4k3/4n3/8/8/8/8/4R3/4K3 b - - 0 1", "e7c6"},
+        {"king next to the other king", "position fen 8/8/8/3k4/8/3K4/8/8 w - - 0 1", "d3d4"},
+        {"black king next to the other king", "position fen 8/8/8/3k4/8/3K4/8/8 b - - 0 1", "d5e4"},
+        {"en passant uncovers a rank", "position fen 8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", "e5d6"},
+        {"black en passant uncovers a rank", "position fen 7K/8/8/8/k2Pp2R/8/8/8 b - d3 0 1", "e4d3"},
+        {"promotion off a pin", "position fen 8/K3P2r/8/6k1/8/8/8/8 w - - 0 1", "e7e8q"},
+        // Castling was refused before too: the generator tests the squares the king crosses.
+        {"castling across an attacked square", "position fen 4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1g1"},
+        {"castling out of check", "position fen 4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1g1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(run(c.line), "");
+        const Position before = live_position;
+        const uint16_t count = game_key_count;
+        EXPECT_EQ(run(std::string(c.line) + (std::strstr(c.line, "moves") ? " " : " moves ") + c.move), moves_error);
+        EXPECT_EQ(positions_differ_outside_search_fields(live_position, before), nullptr);
+        EXPECT_EQ(live_position.hash_key, before.hash_key);
+        EXPECT_EQ(game_key_count, count + 1);
+        EXPECT_EQ(game_keys[game_key_count], game_keys[count]);
+    }
+}
+
+// Random move texts, legal, pseudo-legal and made up, replayed from several positions: every
+// text is played exactly when perft counts it among the legal moves, and no replay reaches a
+// position where the side that just moved can be taken.
+TEST_F(PositionCommand, NoReplayLeavesTheSideNotToMoveInCheck) {
+    const char* const fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "4k3/8/8/8/8/8/8/4K2q w - - 0 1",
+        "8/8/8/3k4/8/3K4/8/8 b - - 0 1",
+    };
+    std::mt19937 random(21);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        for (int game = 0; game < 40; ++game) {
+            std::string line = std::string("position fen ") + fen + " moves";
+            std::string warnings;
+            ASSERT_EQ(run(line), "");
+            for (int ply = 0; ply < 40; ++ply) {
+                Position before = live_position;
+                DivideEntry legal[256];
+                uint64_t failures = 0;
+                const int legal_count = perft_divide(before, 1, false, legal, failures);
+                MoveList list;
+                generate_moves(list, before);
+                char text[6] = {};
+                const int choice = pick(4);
+                if (choice == 0 && legal_count > 0) {
+                    move_text(legal[pick(legal_count)].move, text);
+                } else if (choice <= 2 && list.move_count > 0) {
+                    move_text(list.move[pick(list.move_count)], text);
+                } else {
+                    text[0] = char('a' + pick(8)), text[1] = char('1' + pick(8));
+                    text[2] = char('a' + pick(8)), text[3] = char('1' + pick(8));
+                    text[4] = pick(4) == 0 ? "qrbn"[pick(4)] : '\0';
+                }
+                bool is_legal = false;
+                for (int i = 0; i < legal_count; ++i) {
+                    char legal_text[6];
+                    move_text(legal[i].move, legal_text);
+                    is_legal = is_legal || std::string(legal_text) == text;
+                }
+                line += std::string(" ") + text;
+                if (!is_legal) warnings += moves_error;
+                ASSERT_EQ(run(line), warnings) << line;
+                ASSERT_FALSE(side_not_to_move_in_check(live_position)) << line;
+                if (!is_legal) ASSERT_EQ(positions_differ_outside_search_fields(live_position, before), nullptr);
+                else ASSERT_NE(live_position.colour_move, before.colour_move);
+            }
+        }
+    }
 }

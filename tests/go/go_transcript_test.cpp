@@ -101,6 +101,27 @@ TEST_F(GoTranscript, MatedAndStalematedRootsAnswerNoMove) {
     }
 }
 
+// A replayed move that leaves the mover's king attacked is refused, and the search starts from the
+// position before it: a king the search could take would be answered by taking it.
+TEST_F(GoTranscript, ReplayedMovesIntoCheckAreRefusedBeforeTheSearch) {
+    struct Case {
+        const char* line;
+        const char* searched;  // the position the refusal leaves
+    } cases[] = {
+        {"position fen 4k3/8/8/8/8/8/8/4K2q w - - 0 1 moves e1f1", "position fen 4k3/8/8/8/8/8/8/4K2q w - - 0 1"},
+        {"position startpos moves e2e4 f7f6 d1h5 e8f7", "position startpos moves e2e4 f7f6 d1h5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reply reply = go(engine, c.line, "go depth 4");
+        ASSERT_FALSE(reply.lines.empty());
+        EXPECT_EQ(reply.lines[0], "WARNING ! moves error");
+        reply.lines.erase(reply.lines.begin());
+        EXPECT_EQ(reply.info.size(), 4u) << "no king to take, so no mate at once";
+        expect_legal(oracle, c.searched, reply);
+    }
+}
+
 // Waits until the search is well under way (several iterations written).
 std::vector<std::string> start_long_search(EngineProcess& engine, const std::string& position) {
     engine.send(position);

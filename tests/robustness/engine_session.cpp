@@ -279,8 +279,11 @@ std::string handle_one(const std::string& raw, bool slow) {
     if (std::string f = scan_for_alarms(out); !f.empty()) return f;
 
     if (is_position && position_valid) {
-        if (const char* f = check_position_invariants(live_position, check_key))
+        if (const char* f = check_position_invariants(live_position, check_kings | check_key))
             return std::string("after position: ") + f;
+        // Only a legal game is replayed, so no king can be taken.
+        if (king_attacked(live_position, live_position.colour_move == WHITE ? BLACK : WHITE))
+            return "after position: the side not to move is in check";
         if (std::string f = exercise_board(live_position); !f.empty()) return "board: " + f;
     }
     if (is_go) {
