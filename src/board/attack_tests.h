@@ -47,7 +47,6 @@ constexpr Bitboard lines_from(int s, const int (&steps)[4][2]) {
 inline constexpr auto reach_table = [] {
     constexpr int straight[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     constexpr int diagonal[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
     struct {
         Reach at[64];
     } t{};

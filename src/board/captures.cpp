@@ -23,7 +23,6 @@ void generate_captures(MoveList& list, const Position& p) {
 
     // Only pawns with something to do are visited, in the same ascending order: a pawn with a
     // capture, one on the promotion rank, one next to the en-passant target.
-    constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
     constexpr Bitboard promotion_rank = Bitboard{0xFF} << S::promotion_from_low;
     constexpr Bitboard passant_rank = Bitboard{0xFF} << S::passant_from_low;
     // The pawn tables leave the edge ranks out, so the shifted sets do too.

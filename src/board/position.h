@@ -3,6 +3,8 @@
 #include <cstdint>
 
 using Bitboard = uint64_t;
+// The edge files, to keep a shifted set from wrapping round the board.
+constexpr Bitboard file_a = 0x0101010101010101ULL, file_h = file_a << 7;
 using Move = int32_t;  // 0 is "no move"
 
 enum Colour : uint8_t { BLACK = 0, WHITE = 1 };

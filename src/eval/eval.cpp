@@ -149,8 +149,6 @@ constexpr std::array<Bitboard, 64> pawn_span(int step) {
 constexpr std::array<Bitboard, 64> pawn_span_white = pawn_span(8);  // same file, higher ranks
 constexpr std::array<Bitboard, 64> pawn_span_black = pawn_span(-8);
 
-constexpr Bitboard file_a = 0x0101010101010101ULL;
-
 constexpr int doubled_pawns = 158;
 constexpr int free_file = 320;
 constexpr int king_beside_short_rook = 960;
@@ -274,10 +272,10 @@ TARSK_ALWAYS_INLINE int pawn_terms(const Position& position, const Table& table)
     // Squares with an enemy pawn further ahead on their file.
     const Bitboard shadow = fill_behind<C>(ahead<S::them>(pieces<S::them>(position, PAWN), 1));
     const Bitboard open = pawns & ~shadow;
-    const Bitboard clear_east = open & ~(shadow >> 1) & ~(file_a << 7);
+    const Bitboard clear_east = open & ~(shadow >> 1) & ~file_h;
     const Bitboard clear_west = open & ~(shadow << 1) & ~file_a;
     score += free_file * (count_squares<K>(open) + count_squares<K>(clear_east) + count_squares<K>(clear_west));
-    const Bitboard passed = (clear_east | (open & (file_a << 7))) & (clear_west | (open & file_a));
+    const Bitboard passed = (clear_east | (open & file_h)) & (clear_west | (open & file_a));
     for (Bitboard b = passed; b != 0; b &= b - 1) score += S::passed_pawn[bit_scan_forward(b)];
     // A pawn with another of its own further ahead marks a doubled file.
     const Bitboard doubled = pawns & fill_behind<C>(ahead<S::them>(pawns, 1));
