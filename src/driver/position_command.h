@@ -1,7 +1,7 @@
 // "position": FEN or start position, then the replayed moves and their keys.
 #pragma once
+#include "board/parse_fen.h"
 #include "board/position.h"
-#include "driver/parse_fen.h"
 
 extern Position live_position;  // the one live position: the position command sets it, go searches it
 extern bool position_valid;     // false until a playable position has been set up

@@ -10,7 +10,7 @@
 
 #include "board/attacks.h"
 #include "board/output.h"
-#include "driver/parse_fen.h"
+#include "board/parse_fen.h"
 #include "tools/tool_commands.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "board/attacks.h"
 #include "board/output.h"
+#include "board/parse_fen.h"
 #include "board/perft.h"
 #include "board/zobrist.h"
 #include "driver/move_text.h"
-#include "driver/parse_fen.h"
 #include "tools/tool_commands.h"
 
 namespace {

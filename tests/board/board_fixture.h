@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/parse_fen.h"
 #include "board/position.h"
-#include "driver/parse_fen.h"
 
 // Sets a position up from a bare FEN, search-tree positions included; fails the test
 // when it is refused.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/attacks.h"
-#include "driver/parse_fen.h"
+#include "board/parse_fen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board/attacks.h"
 #include "board/generate_moves.h"
 #include "board/make_move.h"
-#include "driver/parse_fen.h"
+#include "board/parse_fen.h"
 #include "eval/eval.h"
 #include "eval/pawn_cache.h"
 

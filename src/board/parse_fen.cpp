@@ -1,4 +1,4 @@
-#include "driver/parse_fen.h"
+#include "board/parse_fen.h"
 
 #include <algorithm>
 #include <cstring>
