@@ -19,11 +19,13 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARSK_TESTS=OFF </dev/n
 say "building tarsk and tarsk-tool"
 # The build's own lines, shortened: one per file compiled and per step of the profile training.
 cmake --build build/release --target tarsk tarsk-tool -j "${TARSK_JOBS:-$(nproc)}" </dev/null 2>&1 | tee -a "$log" |
-    sed -u -n -E -e 's/^\[ *[0-9]+%\] Profile training run \((.*)\)$/play.sh: profile training copy (\1)/p' \
-        -e 's/^-- Profile training: (.*)$/play.sh: training run: \1/p' \
-        -e 's/^\[ *[0-9]+%\] Built target tarsk_profile$/play.sh: the optimised build, from the training counts/p' \
-        -e 's/^\[ *[0-9]+%\] Building CXX object .*\.dir\/(.*)\.o$/    compiling \1/p' \
-        -e 's/^\[ *[0-9]+%\] Linking CXX executable (.*)$/    linking \1/p' >&2
+    awk '/^\[ *[0-9]+%\] Profile training run \(/ { sub(/^[^(]*/, ""); print "play.sh: profile training copy " $0 }
+         /^-- Profile training: / { sub(/^-- Profile training: /, ""); print "play.sh: training run: " $0 }
+         /^\[ *[0-9]+%\] Built target tarsk_profile$/ && !optimised++ {
+             print "play.sh: the optimised build, from the training counts" }
+         /^\[ *[0-9]+%\] Building CXX object / { sub(/^.*\.dir\//, ""); sub(/\.o$/, ""); print "    compiling " $0 }
+         /^\[ *[0-9]+%\] Linking CXX executable / { sub(/^.* executable /, ""); print "    linking " $0 }
+         { fflush() }' >&2
 [ "${PIPESTATUS[0]}" -eq 0 ] || failed "the build"
 say "starting build/release/tarsk"
 exec build/release/tarsk
