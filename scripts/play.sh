@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.." || exit 1
 say() { echo "play.sh: $*" >&2; }
 log=build/release/play.log
 failed() {  # what failed
-    say "$1 failed; the end of its log ($log):"
-    tail -n 40 "$log" >&2
+    # The compiler's and cmake's errors where there are any, else the end of the log.
+    local errors
+    errors=$(grep -E -A 4 'error:|CMake Error' "$log" | head -n 40)
+    say "$1 failed (the whole log: $log):"
+    if [[ -n $errors ]]; then echo "$errors" >&2; else tail -n 40 "$log" >&2; fi
     exit 1
 }
 scripts/install_deps.sh cmake g++ make </dev/null >&2 || { say "the build tools (cmake g++ make) are missing"; exit 1; }
