@@ -16,7 +16,7 @@ verdict() {  # suite, PASS|FAIL|SKIPPED, why
 }
 
 echo "=== format"
-if scripts/check_format.sh; then verdict format PASS; else verdict format FAIL "scripts/check_format.sh (above)"; fi
+if scripts/check_format.sh; then verdict format PASS "clang-format"; else verdict format FAIL "scripts/check_format.sh (above)"; fi
 
 # Returns 2 if the suite could not be built (why says which step), 1 if a test failed.
 why=""
@@ -25,7 +25,11 @@ run_suite() {  # name, build folder, extra cmake options...
     echo "=== $name build"
     cmake -S . -B "$dir" -DTARSK_TESTS=ON -DTARSK_WERROR=ON "$@" >/dev/null || { why="configure failed"; return 2; }
     xargs -r rm -f <"$dir/test_programs.txt"
-    cmake --build "$dir" -j "$jobs" 2>&1 | grep -E "warning|error|Error" ; [ "${PIPESTATUS[0]}" -eq 0 ] || { why="build failed (above)"; return 2; }
+    cmake --build "$dir" -j "$jobs" 2>&1 | tee "$dir/build.log" | grep -E "warning|error|Error"
+    if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+        why="build failed: $(grep -m 1 -E 'error|Error' "$dir/build.log" | cut -c 1-160)"
+        return 2
+    fi
     local program
     while read -r program; do
         [ -x "$program" ] || { why="$program was not built"; return 2; }
@@ -50,7 +54,13 @@ if (( release_status == 2 )); then
     verdict package SKIPPED "the release build it packs failed"
 else
     echo "=== package"
-    if scripts/check_package.sh build/release; then verdict package PASS; else verdict package FAIL "scripts/check_package.sh (above)"; fi
+    package_log=$(mktemp)
+    if scripts/check_package.sh build/release | tee "$package_log"; then
+        verdict package PASS "$(grep -c '^PASS: ' "$package_log") checks of the .deb and cmake --install"
+    else
+        verdict package FAIL "$(grep -m 1 '^FAIL: ' "$package_log")"
+    fi
+    rm -f "$package_log"
 fi
 suite sanitizer build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_SANITIZE=ON
 
@@ -62,7 +72,8 @@ if [ "${1:-}" != --native ]; then
     # cross_test.sh's own summary lines are in this summary's form.
     mapfile -t -O "${#summary[@]}" summary < <(sed -n '/^=== summary$/,$p' "$cross_log" | grep -E '^\S+ +(PASS|FAIL|SKIPPED)( |$)')
     if (( cross_status != 0 )) && ! sed -n '/^=== summary$/,$p' "$cross_log" | grep -q -E '^\S+ +FAIL'; then
-        verdict cross FAIL "scripts/cross_test.sh failed (above)"
+        first=$(sed -n 's/^FAIL: //p' "$cross_log" | head -n 1)
+        verdict cross FAIL "${first:-scripts/cross_test.sh failed (above)}"
     fi
     rm -f "$cross_log"
 else
