@@ -1,9 +1,9 @@
 # Install layout and the Debian package. cmake --install puts tarsk and tarsk-tool in the prefix's bin and
-# the README in share/doc/tarsk; cpack (in the build folder) makes tarsk_<version>_<arch>.deb from the same
+# the README and the copyright file (Debian's machine-readable format) in share/doc/tarsk; cpack (in the build folder) makes tarsk_<version>_<arch>.deb from the same
 # rules, with the library dependencies that dpkg-shlibdeps finds. scripts/check_package.sh checks it.
 include(GNUInstallDirs)
 install(TARGETS tarsk tarsk-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarsk)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The cross builds: 32- and 64-bit ARM Linux under qemu, 32- and 64-bit Windows under Wine, each built from the
-# same sources and checked like the native build (scripts/cross/: targets.sh lists them, install_tools.sh,
-# build.sh and check.sh do the work). Each build is checked on its own as soon as it is built, all at once.
+# same sources and checked like the native build, and each packed as a download and checked as scripts/release.sh
+# does it (scripts/cross/: targets.sh lists them, install_tools.sh, build.sh, check.sh and archive.sh do the
+# work). Each build is checked on its own as soon as it is built, all at once.
 # The native test programs come from NATIVE_BUILD (default build/release), configured as scripts/test.sh does.
 # Usage: cross_test.sh [NAME...] (default: all). TARSK_JOBS sets the parallelism (default: every core).
-# Ends with the line "N passed, N failed, N skipped" (checks, not single tests).
+# Ends with a summary: a line per build (its name, PASS, FAIL or SKIPPED, and why), then the line
+# "N passed, N failed, N skipped" (checks, not single tests).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 # shellcheck source=scripts/cross/targets.sh
@@ -25,14 +27,16 @@ if ! { cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DTARSK_TESTS=ON -DTAR
        cmake --build "$native" -j "$jobs" >"$native/cross_native.log" 2>&1; }; then
     tail -n 30 "$native/cross_native.log"
     report "FAIL: native: build (log: $native/cross_native.log)"
-    echo "0 passed, 1 failed, 0 skipped"
-    exit 1
+    for name in "${targets[@]}"; do report "SKIPPED: $name: the native test programs did not build"; done
+    targets_left=()
+else
+    targets_left=("${targets[@]}")
 fi
 
 echo "=== tools"
 ready=()
 wine_needed=0
-for name in "${targets[@]}"; do
+for name in ${targets_left[@]+"${targets_left[@]}"}; do
     if scripts/cross/install_tools.sh "$name" >"$results.tools" 2>&1; then
         ready+=("$name")
         [[ $name == win* ]] && wine_needed=1
@@ -72,14 +76,17 @@ for name in ${ready[@]+"${ready[@]}"}; do
     grep -E '^(PASS|FAIL|SKIPPED): ' "build/$name/cross_test.out" >>"$results"
 done
 
+# One line per build: its name, PASS, FAIL or SKIPPED, and what it is, or why it failed or was skipped.
 echo "=== summary"
 for name in "${targets[@]}"; do
-    verdict=PASS
-    grep -q "^SKIPPED: $name:" "$results" && verdict=SKIPPED
-    grep -q "^FAIL: $name:" "$results" && verdict=FAIL
-    grep -q "^PASS: $name: engine tests" "$results" || [[ $verdict != PASS ]] || verdict=FAIL
     target_info "$name"
-    printf '%-8s %-32s %s\n' "$name" "$title" "$verdict"
+    verdict=PASS why=$title
+    skipped=$(grep -m 1 "^SKIPPED: $name: " "$results") && verdict=SKIPPED why="$title: ${skipped#SKIPPED: "$name": }"
+    failed=$(grep -m 1 "^FAIL: $name: " "$results") && verdict=FAIL why="$title: ${failed#FAIL: "$name": }"
+    if [[ $verdict == PASS ]] && ! grep -q "^PASS: $name: engine tests" "$results"; then
+        verdict=FAIL why="$title: no engine tests ran"
+    fi
+    printf '%-10s %-8s %s\n' "$name" "$verdict" "$why"
 done
 passed=$(grep -c '^PASS: ' "$results") failed=$(grep -c '^FAIL: ' "$results") skipped=$(grep -c '^SKIPPED: ' "$results")
 echo "$passed passed, $failed failed, $skipped skipped"

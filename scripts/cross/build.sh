@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds one cross build into build/NAME: tarsk, tarsk-tool and the test helpers of tests/platform, warnings as
-# errors. Usage: build.sh NAME [JOBS]. The log is build/NAME/build.log.
+# Builds one cross build (or the static native one of the downloads, x86-64) into build/NAME: tarsk and
+# tarsk-tool, linked statically, and the test helpers of tests/platform, warnings as errors.
+# Usage: build.sh NAME [JOBS]. The log is build/NAME/build.log.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 # shellcheck source=scripts/cross/targets.sh
@@ -8,14 +9,15 @@ source scripts/cross/targets.sh
 name=$1 jobs=${2:-$(nproc)}
 target_info "$name" || exit 2
 dir=build/$name
-toolchain_file=$(pwd)/cmake/toolchains/$toolchain.cmake
+toolchain_option=()
+[[ -n $toolchain ]] && toolchain_option=(-DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/$toolchain.cmake")
 mkdir -p "$dir"
 log=$dir/build.log
-if cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTARSK_TESTS=OFF -DTARSK_WERROR=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" >"$log" 2>&1 &&
-    cmake --build "$dir" --target tarsk tarsk-tool -j "$jobs" >>"$log" 2>&1 &&
-    cmake -S tests/platform -B "$dir/platform" -DTARSK_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" >>"$log" 2>&1 &&
-    cmake --build "$dir/platform" -j "$jobs" >>"$log" 2>&1; then
+if cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTARSK_TESTS=OFF -DTARSK_WERROR=ON -DTARSK_STATIC=ON \
+        "${toolchain_option[@]}" </dev/null >"$log" 2>&1 &&
+    cmake --build "$dir" --target tarsk tarsk-tool -j "$jobs" </dev/null >>"$log" 2>&1 &&
+    cmake -S tests/platform -B "$dir/platform" -DTARSK_WERROR=ON "${toolchain_option[@]}" </dev/null >>"$log" 2>&1 &&
+    cmake --build "$dir/platform" -j "$jobs" </dev/null >>"$log" 2>&1; then
     exit 0
 fi
 tail -n 30 "$log"
