@@ -396,8 +396,8 @@ int evaluate_by(InstructionSet set, const Position& p, bool middlegame) {
 
 }  // namespace
 
-// No cache of whole evaluations: a probe misses three times in four and its table crowds the
-// transposition table out of the processor's cache (bench 10: 7% faster without one).
+// No cache of whole evaluations: most probes miss and its table crowds the transposition
+// table out of the processor's cache (measured: docs/DEVELOPING.md).
 int Position::eval() const { return evaluate_by<true>(instruction_set, *this, in_middlegame(*this)); }
 
 int eval_uncached(const Position& position) {

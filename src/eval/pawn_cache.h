@@ -16,8 +16,7 @@ extern PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
 
 // The tables chosen pick one of 16 neighbouring slots: the same pawns with another phase or
 // the kings elsewhere, as quiescence's captures and king moves keep switching between, then
-// keep an entry each instead of evicting each other (bench 9: 1.9 M misses in 12.6 M probes,
-// 1.2 M of them such, down to 1.0 M).
+// keep an entry each instead of evicting each other (the misses saved: docs/DEVELOPING.md).
 inline uint32_t pawn_cache_index(Bitboard white_pawns, Bitboard black_pawns, uint8_t tables) {
     const uint64_t h = white_pawns * 0x9E3779B97F4A7C15ULL ^ black_pawns * 0xC2B2AE3D27D4EB4FULL;
     return static_cast<uint32_t>(h >> (64 - pawn_cache_bits)) ^ tables;
