@@ -158,3 +158,19 @@ TEST_F(StoppedSearch, ByStopAndPonderMissStoresNothingAfterTheStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchTest, NextSearchFindsNoMadeUpBound) {
+    // Stopped at 100 nodes, the old code stored 17 scores made of the stop's zeros; the next
+    // search cut off on them 35 times and answered a mate in 3 where there is one in 2.
+    const char* const fen = "6k1/8/5K2/8/8/8/8/7Q w - - 0 1";
+    set_up(fen);
+    go_command("go nodes 100");
+    ASSERT_EQ(stop_search, 1);
+    position_command((std::string("position fen ") + fen).c_str());
+    go_command("go depth 3");
+    EXPECT_EQ(PV_save::get_pv_best().score_move, mate_score_at(3));
+}
+
+}  // namespace
