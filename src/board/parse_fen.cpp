@@ -136,6 +136,11 @@ bool parse_fen(Position& position, const char* text, FenRules rules) {
         p.taking_passage_x = file_of(text[i]);
         p.taking_passage_y = i + 1 < length ? rank_of(text[i + 1]) : 255;
     }
+    // The half-move clock, when there is one; anything from 100 on is as drawn as 100.
+    while (i < length && text[i] != ' ') ++i;
+    while (i < length && text[i] == ' ') ++i;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+        p.half_move_clock = uint8_t(std::min(FIFTY_MOVE_PLIES, 10 * p.half_move_clock + (text[i] - '0')));
 
     if (!playable(p, rules)) return false;
     drop_impossible_castling(p);

@@ -33,6 +33,9 @@ constexpr bool is_promotion(int kind) {
 inline constexpr int16_t material_value[7] = {0, 100, 423, 423, 650, 1268, 0};
 
 constexpr int MAX_PLY = 100;  // per-ply tables hold plies 0..MAX_PLY
+// A position reached after this many half-moves without a capture or pawn move is drawn
+// unless the side to move is mated.
+constexpr int FIFTY_MOVE_PLIES = 100;
 constexpr int PLY_TABLE_SIZE = MAX_PLY + 1;
 
 struct Position {
@@ -56,6 +59,9 @@ struct Position {
     uint64_t hash_key;
     uint16_t value_white_material;
     uint16_t value_black_material;
+    // Half-moves since the last capture or pawn move, at most FIFTY_MOVE_PLIES: as the FEN and
+    // the replayed moves leave it. Make and unmake do not keep it; the search counts its own.
+    uint8_t half_move_clock;
 
     // Positional score, White's point of view, material excluded (src/eval).
     int eval() const;

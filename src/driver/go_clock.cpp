@@ -65,5 +65,5 @@ void check_deadline() {
         if (!stop_search && input_pending()) poll_input();
         return;
     }
-    if (deadline_passed()) stop_search = 1;
+    if (deadline_passed()) stop_the_search();
 }

@@ -41,5 +41,5 @@ inline void watch_deadline() {
 
 // After every counted node: the count the progress line prints.
 inline void watch_node_limit() {
-    if (search_nodes + root_nodes >= go_node_limit) stop_search = 1;
+    if (search_nodes + root_nodes >= go_node_limit) stop_the_search();
 }

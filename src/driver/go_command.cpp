@@ -95,6 +95,7 @@ void prepare_search(Position& position) {
     key_control = position.hash_key;
     for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = static_cast<uint64_t>(i);
     key_stack[0] = position.hash_key;
+    fifty_clock[0] = position.half_move_clock;
     poll_counter = 0;
     stop_search = 0;
     std::memset(history, 0, sizeof history);

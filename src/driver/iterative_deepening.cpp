@@ -172,7 +172,7 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
         if (stop_search) {
             // At depth 1 nothing better exists than what this iteration found.
             if (depth > 1) answer(previous_line);
-            else answer(completed > 0 ? lines[0] : best_line);
+            else answer(completed > 0 ? lines[0] : PV_save::cut_short_root_line());
             return;
         }
         sort_best_first(position, line_count);

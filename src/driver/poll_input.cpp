@@ -15,6 +15,12 @@
 
 uint8_t stop_search;
 uint16_t poll_counter;
+void (*on_stop_hook)();
+
+void stop_the_search() {
+    if (!stop_search && on_stop_hook != nullptr) on_stop_hook();
+    stop_search = 1;
+}
 
 namespace {
 
@@ -54,7 +60,7 @@ void poll_input() {
             std::exit(1);
         }
         if (std::strcmp(poll_line, "stop") == 0) {
-            stop_search = 1;
+            stop_the_search();
         } else if (std::strcmp(poll_line, "ponderhit") == 0) {
             ponder_hit();
         } else if (std::strncmp(poll_line, "isready", 7) == 0) {
@@ -62,9 +68,9 @@ void poll_input() {
             write_line("readyok ");
         }
         // No ponderhit can come any more, and a ponder search has no limit of its own.
-        if (input_ended && pondering) stop_search = 1;
+        if (input_ended && pondering) stop_the_search();
     }
-    if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_search = 1;
+    if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_the_search();
 }
 
 void wait_before_answering() {

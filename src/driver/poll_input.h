@@ -8,6 +8,10 @@ constexpr int POLL_INTERVAL = 50000;
 
 extern uint8_t stop_search;    // set by "stop" and the time limits; cleared by every go
 extern uint16_t poll_counter;  // search_white calls since the last poll
+// Sets stop_search. Every stop goes through here, so a test can look at what the search had
+// stored at that moment; from then on the search stores nothing (search.h).
+[[gnu::cold]] void stop_the_search();
+extern void (*on_stop_hook)();  // tests only; null in the engine
 
 void poll_input();
 // A search that ended while pondering, or an infinite one, waits here, polling, for

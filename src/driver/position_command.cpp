@@ -1,7 +1,9 @@
 #include "driver/position_command.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/generate_moves.h"
 #include "board/output.h"
 #include "board/zobrist.h"
@@ -38,6 +40,17 @@ int promotion_offset(char letter) {
         case 'n': return 3;
         default: return -1;
     }
+}
+
+// The half-move clock after a replayed move, seen from the boards: a skipped move leaves
+// both sides' men where they were, a capture leaves fewer men, a pawn move moves pawns.
+uint8_t replayed_clock(const Position& before, const Position& after) {
+    if (after.all_white_piece == before.all_white_piece && after.all_black_piece == before.all_black_piece)
+        return before.half_move_clock;
+    const bool pawn_moved =
+        after.white_piece[PAWN] != before.white_piece[PAWN] || after.black_piece[PAWN] != before.black_piece[PAWN];
+    if (pawn_moved || pop_count(after.all_piece) < pop_count(before.all_piece)) return 0;
+    return uint8_t(std::min(FIFTY_MOVE_PLIES, before.half_move_clock + 1));
 }
 
 }  // namespace
@@ -98,7 +111,9 @@ void position_command(const char* line) {
         } else {
             move_text[5] = '\0';
         }
+        const Position before = live_position;
         parse_move(live_position, move_text);
+        live_position.half_move_clock = replayed_clock(before, live_position);
         compute_hash_key(live_position);
         ++count;
         game_keys[count] = live_position.hash_key;

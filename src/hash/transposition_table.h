@@ -10,6 +10,8 @@
 // Depths are remaining depths (depth - ply). Scores are White's point of view and stored as they
 // are. Each colour has its own three bound codes (below), so White's probe never takes an entry
 // Black's search wrote, and the other way round.
+// The searches store no score from a stopped search and none that a fifty-move draw helped to
+// decide (search.h), so no path is handed a draw that its own clock has not reached.
 // Ages: advance_hash_age runs once per go, 1, 2, ..., 251, then back to 1; 0 only before the
 // first search. Ages compare as plain integers, so right after the wrap nothing counts as old.
 #pragma once

@@ -37,6 +37,26 @@ bool repeated(uint8_t ply) {
     return false;
 }
 
+// A node the fifty-move rule has drawn, unless the side to move is mated.
+template <Colour C>
+[[gnu::noinline, gnu::cold]] int32_t fifty_move_score(Position& position, uint8_t ply, uint8_t pv_node) {
+    int32_t score = 0;
+    if (king_attacked<C>(position)) {
+        MoveList list;
+        generate_moves<C>(list, position);
+        bool mated = true;
+        for (int i = 0; i < list.move_count && mated; ++i) {
+            if (!make_legal<C>(position, list.move, uint8_t(i), ply)) continue;
+            unmake_move<C>(position, list.move, uint8_t(i), ply);
+            mated = false;
+        }
+        if (mated) score = -SearchSide<C>::sign * mate_score_at(ply);
+    }
+    if (score == 0) ++fifty_draws;
+    if (pv_node) PV_save::store_path_line(score, ply);
+    return score;
+}
+
 template <Colour C>
 void raise_history(Move m, int remaining) {
     before_history_change<C>();
@@ -80,6 +100,9 @@ int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uin
         return 0;
     }
 
+    // The fifty-move rule, before the table: a drawn node takes no stored score.
+    if (fifty_clock[ply] >= FIFTY_MOVE_PLIES) return fifty_move_score<C>(position, ply, pv_node);
+
     // Step 4. Table cutoff, at null-window nodes only.
     const int remaining = int(depth) - int(ply);
     if (!pv_node) {
@@ -111,6 +134,9 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     int32_t& own = own_bound<C>(alpha, beta);
     int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
+    const uint8_t clock_plus_one = uint8_t(fifty_clock[ply] + 1);
+    // A score that a fifty-move draw below helped to decide holds for this path's clock only.
+    const uint32_t draws_at_entry = fifty_draws;
 
     // The table move's child slot loads while the node prunes, evaluates and generates; step 4
     // has just read this node's slot. A move of a colliding position is harmless here, only its
@@ -142,8 +168,10 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             NullMoveUndo undo;
             make_null_move(position, undo);
             Transposition_table::prefetch_hash(position.hash_key);
-            // The child's repetition test must see this position's own key.
+            // The null child's own key (this position, the other side to move), for its
+            // repetition test.
             key_stack[ply + 1] = position.hash_key;
+            fifty_clock[ply + 1] = clock_plus_one;
 
             const uint64_t counted = search_nodes;
             const int32_t v = search<them>(position, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
@@ -212,6 +240,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         ++search_nodes;
         watch_node_limit();
         key_stack[ply + 1] = position.hash_key;
+        fifty_clock[ply + 1] = clock_after(m, clock_plus_one);
 
         // Step 10.3. Check extension; it stops at the last ply the tables hold.
         const int32_t kind = move_kind(m);
@@ -257,6 +286,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         } else if (at_least<C>(v, their)) {
             // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
             if (waiting) end_waiting<C>(ticket);
+            if (stop_search) return v;
             if (kind != kind_capture) {
                 if (m != killer_1[ply]) {
                     killer_2[ply] = killer_1[ply];
@@ -264,7 +294,8 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
                 }
                 raise_history<C>(m, remaining);
             }
-            Transposition_table::save_hash(0, entry_key, &m, v, bound_cutoff<C>, ply, depth);
+            if (fifty_draws == draws_at_entry)
+                Transposition_table::save_hash(0, entry_key, &m, v, bound_cutoff<C>, ply, depth);
             return v;
         } else {
             if (pv_node) PV_save::copy_pv_best(line);
@@ -281,12 +312,11 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         if (pv_node) PV_save::store_path_line(score, ply);
         return score;
     }
-    if (raised) {
-        if (pv_node) PV_save::set_pv_best(line);
-        Transposition_table::save_hash(0, entry_key, &best_move, own, bound_exact<C>, ply, depth);
-        return best;
-    }
-    Transposition_table::save_hash(0, entry_key, &best_move, best, bound_no_gain<C>, ply, depth);
+    if (stop_search) return best;
+    if (raised && pv_node) PV_save::set_pv_best(line);
+    if (fifty_draws == draws_at_entry)
+        Transposition_table::save_hash(0, entry_key, &best_move, best, raised ? bound_exact<C> : bound_no_gain<C>, ply,
+                                       depth);
     return best;
 }
 

@@ -25,8 +25,21 @@
 // after each child that scores strictly inside its window, and writes that copy back before it
 // returns a score inside its own window. Fail-high and fail-low returns leave the best line alone.
 //
+// Fifty-move rule: fifty_clock[ply] counts the half-moves since the last capture or pawn move
+// along the path, from the root's clock; a full-width node whose clock has reached 100 scores 0
+// unless its side to move is mated. It is tested before the table, so a drawn node never takes a
+// stored score. The other way round, a score that such a draw helped to decide holds only for
+// paths whose clock is as high, so it is not stored: every draw adds to fifty_draws, and a node
+// stores nothing in the table when the count moved while it searched (the root still stores its
+// move). Killers and history still learn from it. Quiescence needs no clock: its moves are captures (and
+// promotions), so every node below the first has a clock of 0.
+//
 // Stop: only search_white tests stop_search and polls the input; once the flag is set every
-// search_white call returns 0 and the levels above finish their loops on those zeros.
+// search_white call returns 0 and the levels above finish their loops on those zeros. Those
+// results are made up, so from the moment of the stop nothing is stored: no node writes the
+// table, killers or history, PV_save's best line stays as it was, and the root weighs no move
+// whose search the stop cut short. Iterative deepening answers the last completed iteration's
+// move, or during depth 1 the root's cut-short choice (PV_save::cut_short_root_line).
 #pragma once
 #include "board/position.h"
 

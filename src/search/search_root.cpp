@@ -19,7 +19,6 @@ int32_t search_root(Position& position, uint8_t depth) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
     const uint64_t entry_key = position.hash_key;
-    if (stop_search) return 0;
 
     MoveList list;
     generate_sorted<C>(list, position);
@@ -36,6 +35,10 @@ int32_t search_root(Position& position, uint8_t depth) {
     bool legal_seen = false;
     uint8_t number = 1;
     PVLine line;
+    const uint8_t clock_plus_one = uint8_t(fifty_clock[0] + 1);
+    const uint32_t draws_at_entry = fifty_draws;
+    PVLine& cut_short = PV_save::cut_short_root_line();
+    cut_short.length = 0;
     // Without a filter the full window goes to list index 0, legal or not; with one, to the
     // first move searched, since index 0 may be a move left out.
     const bool filtered = root_moves_filtered();
@@ -46,18 +49,27 @@ int32_t search_root(Position& position, uint8_t depth) {
         if (filtered && !root_move_wanted(m)) continue;
         if (!make_legal<C, true>(position, list.move, index, 0)) continue;
         const bool first = filtered ? !legal_seen : i == 0;
+        if (!legal_seen) {
+            cut_short.moves[0] = m;
+            cut_short.length = 1;
+        }
         legal_seen = true;
         ++root_nodes;
         watch_node_limit();
+        if (stop_search) {
+            unmake_move<C>(position, list.move, index, 0);
+            position.hash_key = entry_key;
+            break;
+        }
 
         const int32_t kind = move_kind(m);
         const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
-        // A stopped search has nothing more to announce.
-        if (depth > 9 && !stop_search) print_currmove(list, number, index, depth);
+        if (depth > 9) print_currmove(list, number, index, depth);
         current_line[0] = m;
         key_stack[1] = position.hash_key;
+        fifty_clock[1] = clock_after(m, clock_plus_one);
 
         // Windows from this side's bound: full (to the far end) or null.
         const int32_t full_low = C == WHITE ? best : -BEST_START;
@@ -80,17 +92,18 @@ int32_t search_root(Position& position, uint8_t depth) {
 
         unmake_move<C>(position, list.move, index, 0);
         position.hash_key = entry_key;
+        // A child the stop cut short scored nothing: its move is not weighed.
+        if (stop_search) break;
 
         if (better<C>(v, best)) {
             best_index = i;
             best_from = uint8_t(move_from(m));
             best_to = uint8_t(move_to(m));
             PV_save::copy_pv_best(line);
-            // A stopped search scores its remaining moves 0: no fault.
-            if (v != line.score_move && !stop_search)
+            if (v != line.score_move)
                 write_line(C == WHITE ? "ERROR white value (search_root)" : "ERROR black value (search_root)");
-            // After a stop the children may have left no line of their own: keep this move alone,
-            // so no move of an earlier search can become the best move.
+            // A line that does not start with this move (a fault reported just above) must not
+            // make an earlier search's move the best one.
             if (line.length == 0 || line.moves[0] != m) {
                 line.moves[0] = m;
                 line.length = 1;
@@ -99,7 +112,7 @@ int32_t search_root(Position& position, uint8_t depth) {
             best = v;
             kept = true;
         }
-        if (!stop_search) ++number;
+        ++number;
     }
 
     compare_positions(before, position);
@@ -109,13 +122,20 @@ int32_t search_root(Position& position, uint8_t depth) {
         PV_save::store_path_line(score, 0);
         return score;
     }
+    // A stopped iteration stores nothing: its score and move are no result.
+    if (stop_search) {
+        if (kept) PV_save::copy_line(cut_short, line);
+        return best;
+    }
     if (kept) PV_save::set_pv_best(line);
     // A line searched without the best moves is no score of the position: the table keeps line 1's.
     if (root_moves.excluded_count > 0) return best;
     const uint32_t check = uint32_t(entry_key >> 32);
     const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
     Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
-    Transposition_table::save_best_hash_score(check, best, bound_exact<C>, depth, slot);
+    // A score a fifty-move draw helped to decide holds for this clock only (search.h).
+    if (fifty_draws == draws_at_entry)
+        Transposition_table::save_best_hash_score(check, best, bound_exact<C>, depth, slot);
     return best;
 }
 

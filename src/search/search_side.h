@@ -87,3 +87,8 @@ inline bool make_legal(Position& position, const Move* moves, uint8_t index, uin
 inline int32_t static_score(const Position& p) {
     return int32_t(p.value_white_material) - int32_t(p.value_black_material) + p.eval();
 }
+
+// The fifty-move clock of the child a move leads to, from this node's clock plus one.
+inline uint8_t clock_after(Move m, uint8_t clock_plus_one) {
+    return move_captured(m) != 0 || move_piece(m) == PAWN ? 0 : clock_plus_one;
+}

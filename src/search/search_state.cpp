@@ -7,5 +7,7 @@ uint64_t key_stack[PLY_TABLE_SIZE];
 Move current_line[PLY_TABLE_SIZE];
 Move killer_1[PLY_TABLE_SIZE];
 Move killer_2[PLY_TABLE_SIZE];
+uint8_t fifty_clock[PLY_TABLE_SIZE];
+uint32_t fifty_draws;
 uint8_t best_from;
 uint8_t best_to;

@@ -308,3 +308,30 @@ TEST_F(PositionCommand, NoReplayLeavesTheSideNotToMoveInCheck) {
         }
     }
 }
+
+TEST_F(PositionCommand, HalfMoveClockFromTheFenAndTheReplayedMoves) {
+    struct ClockCase {
+        const char* line;
+        int clock;
+    };
+    const ClockCase cases[] = {
+        {"position startpos", 0},
+        {"position fen 4k3/8/8/8/8/8/8/R3K3 w - - 37 60", 37},
+        {"position fen 4k3/8/8/8/8/8/8/R3K3 w - -", 0},          // no clock
+        {"position fen 4k3/8/8/8/8/8/8/R3K3 w - - 250 1", 100},  // drawn is drawn
+        {"position startpos moves g1f3 g8f6 f3g1", 3},
+        {"position startpos moves g1f3 e7e5", 0},  // a pawn move
+        {"position fen 4k3/8/8/8/8/8/3r4/R3K3 w - - 50 60 moves a1a2 e8d8", 52},
+        {"position fen 4k3/8/8/8/8/8/3r4/R3K3 w - - 50 60 moves e1d2 e8d8", 1},  // a capture
+        {"position fen 4k3/8/8/8/8/8/8/R3K3 w - - 10 60 moves a1a9 a1a2", 11},   // a skipped move
+        {"position fen r3k3/8/8/8/8/8/8/R3K2R w KQq - 5 1 moves e1g1 e8c8", 7},  // castling
+        {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 20 1 moves a7a8q", 0},         // a promotion
+        {"position fen 4k3/8/8/8/3p4/8/4P3/4K3 w - - 20 1 moves e2e4 d4e3", 0},  // en passant
+        {"position fen 4k3/8/8/8/8/8/8/R3K3 w - - 99 1 moves a1a2 e8d8", 100},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        run(c.line);
+        EXPECT_EQ(live_position.half_move_clock, c.clock);
+    }
+}

@@ -323,7 +323,7 @@ std::string replay_input(const uint8_t* data, size_t size, bool slow) {
     } else {
         Transposition_table::clear_hash_table();
     }
-    PV_save::set_pv_best(PVLine{});
+    PV_save::get_pv_best() = PVLine{};  // set_pv_best would do nothing after a stopped search
 
     const char* text = reinterpret_cast<const char*>(data);
     size_t start = 0;

@@ -69,7 +69,7 @@ TEST_F(SearchTest, ForcedMateLeavesItsLine) {
     }
 }
 
-TEST_F(SearchTest, StoppedRootKeepsALineOfItsOwnMove) {
+TEST_F(SearchTest, StoppedRootAnswersItsOwnMoveAndStoresNoLine) {
     // The poll's line read must not wait on the test's input.
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     // Black is lost, so the zeros of the stopped children look best to it.
@@ -86,11 +86,12 @@ TEST_F(SearchTest, StoppedRootKeepsALineOfItsOwnMove) {
 
     search_root_black(p, 4);
     EXPECT_EQ(stop_search, 1);
-    ASSERT_GE(best.length, 1);
-    EXPECT_NE(best.moves[0], stale);
-    EXPECT_EQ(move_from(best.moves[0]), best_from);
-    EXPECT_EQ(move_to(best.moves[0]), best_to);
-    EXPECT_EQ(move_from(best.moves[0]), 60);  // the Black king's move
+    // The best line is as the stop found it; the root's own choice is its first legal move.
+    EXPECT_EQ(best.length, 1);
+    EXPECT_EQ(best.moves[0], stale);
+    const PVLine& cut_short = PV_save::cut_short_root_line();
+    ASSERT_EQ(cut_short.length, 1);
+    EXPECT_EQ(move_from(cut_short.moves[0]), 60);  // the Black king's move
 }
 
 }  // namespace
