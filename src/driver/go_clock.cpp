@@ -1,5 +1,6 @@
 #include "driver/go_clock.h"
 
+#include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
 
@@ -14,6 +15,9 @@ bool infinite_search = false;
 namespace {
 double held_deadline_ms = -1;
 uint64_t held_node_limit = UINT64_MAX;
+bool ponder_budget_set = false;
+bool deep_iteration_done = false;
+WallClock::time_point ponder_budget_end;  // the ponderhit plus the time budget
 
 void set_deadline_from(WallClock::time_point base, double milliseconds) {
     go_deadline_set = milliseconds >= 0;
@@ -30,14 +34,16 @@ void start_go_clock() {
     deadline_counter = 0;
     pondering = false;
     infinite_search = false;
+    ponder_budget_set = false;
+    deep_iteration_done = false;
 }
 
 void set_go_deadline(double milliseconds) { set_deadline_from(go_started, milliseconds); }
 
-void hold_limits_for_ponderhit(double deadline_ms, uint64_t node_limit) {
+void hold_limits_for_ponderhit(double deadline_ms, uint64_t limit) {
     pondering = true;
     held_deadline_ms = deadline_ms;
-    held_node_limit = node_limit;
+    held_node_limit = limit;
     go_deadline_set = false;
     go_node_limit = UINT64_MAX;
 }
@@ -45,7 +51,12 @@ void hold_limits_for_ponderhit(double deadline_ms, uint64_t node_limit) {
 void ponder_hit() {
     if (!pondering) return;
     pondering = false;
-    set_deadline_from(WallClock::now(), held_deadline_ms);
+    const WallClock::time_point now = WallClock::now();
+    set_deadline_from(now, held_deadline_ms);
+    ponder_budget_set = time_budget != -1;
+    if (ponder_budget_set)
+        ponder_budget_end =
+            now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(time_budget));
     const uint64_t counted = search_nodes + root_nodes;
     go_node_limit = held_node_limit == UINT64_MAX ? UINT64_MAX : counted + held_node_limit;
     // The running iteration's budget and hard limit count from here too.
@@ -54,13 +65,25 @@ void ponder_hit() {
 
 double seconds_since_go() { return std::chrono::duration<double>(WallClock::now() - go_started).count(); }
 
-bool deadline_passed() { return go_deadline_set && WallClock::now() >= go_deadline; }
+bool deadline_passed() {
+    if (!go_deadline_set && !ponder_budget_set) return false;
+    const WallClock::time_point now = WallClock::now();
+    return (go_deadline_set && now >= go_deadline) ||
+           (ponder_budget_set && deep_iteration_done && now >= ponder_budget_end);
+}
+
+void deep_iteration_completed() { deep_iteration_done = true; }
+
+bool next_iteration_past_ponder_budget(double last_seconds) {
+    if (!ponder_budget_set) return false;
+    return std::chrono::duration<double>(ponder_budget_end - WallClock::now()).count() <= last_seconds;
+}
 
 void check_deadline() {
     // The go line's limits count from the ponderhit: it is looked for here, not only at the
     // regular poll tens of thousands of nodes later.
-    // Once stopped, the lines behind "stop" (the GUI's next position and go) belong to the
-    // command loop: read here, they would be dropped.
+    // Once stopped, the lines behind "stop" (the GUI's next position and go) are left to the
+    // command loop.
     if (pondering) {
         if (!stop_search && input_pending()) poll_input();
         return;

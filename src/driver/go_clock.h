@@ -28,9 +28,16 @@ double seconds_since_go();  // not floored
 bool deadline_passed();
 void check_deadline();
 // Keeps the go line's deadline (milliseconds, below 0: none) and node limit for the ponderhit.
-void hold_limits_for_ponderhit(double deadline_ms, uint64_t node_limit);
-// The held limits start counting now; the search goes on.
+void hold_limits_for_ponderhit(double deadline_ms, uint64_t limit);
+// The held limits and the time budget start counting now; the search goes on.
 void ponder_hit();
+// Pondering must save time, never cost it: once an iteration deeper than 3 stands behind the
+// answer, no iteration runs past the time budget counted from the ponderhit (deadline_passed),
+// and one that cannot end within what is left of it is not started.
+void deep_iteration_completed();
+// After a ponderhit: whether the next iteration, taking at least the `last_seconds` of the one
+// just completed, would end past the budget.
+bool next_iteration_past_ponder_budget(double last_seconds);
 
 // Every search and quiescence node: the clock is read only every 1024 calls, so that even
 // a capture tree crowded with queens stops within a fraction of a millisecond. While

@@ -151,6 +151,8 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
 
     for (uint8_t depth = 1;; ++depth) {
         iteration_start = clock();
+        // Wall time, pondering included: what the next iteration takes at least.
+        const WallClock::time_point iteration_began = WallClock::now();
         int32_t value_root = 0;
         int completed = 0;
         // Line k is the best move left when lines 1 to k - 1 have taken theirs.
@@ -181,7 +183,12 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
             bool line_mate = write_progress(position, depth, go_nodes, lines[k], multi_pv ? k + 1 : 0);
             if (k == 0) mate = line_mate;
         }
-        const bool over_budget = !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth > 3;
+        bool over_budget = !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth > 3;
+        if (depth > 3) {
+            deep_iteration_completed();
+            over_budget = over_budget || next_iteration_past_ponder_budget(
+                                             std::chrono::duration<double>(WallClock::now() - iteration_began).count());
+        }
         if (over_budget || mate || deadline_passed()) {
             answer(lines[0]);
             return;

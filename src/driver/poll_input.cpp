@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "board/output.h"
+#include "driver/command_queue.h"
 #include "driver/go_clock.h"
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
@@ -24,20 +25,28 @@ void stop_the_search() {
 
 namespace {
 
-char poll_line[65534];
+char poll_line[LINE_LIMIT + 1];
 bool input_ended = false;
 
-// One whole line, newline dropped; a longer one is cut to the buffer and its
-// tail consumed, so the tail is never taken for a command of its own.
-void read_poll_line() {
+enum class PollRead { nothing, line, over_long };
+
+// One whole line, newline dropped. A longer one would end the command loop: its tail is
+// consumed, so it is never taken for a command of its own.
+PollRead read_poll_line() {
     size_t length = 0;
+    bool over_long = false;
+    int c;
     for (;;) {
-        int c = std::getc(stdin);
+        c = std::getc(stdin);
         if (c == EOF) input_ended = true;
         if (c == EOF || c == '\n') break;
-        if (length < sizeof poll_line - 1) poll_line[length++] = static_cast<char>(c);
+        if (length < LINE_LIMIT) poll_line[length++] = static_cast<char>(c);
+        else over_long = true;
     }
-    poll_line[trimmed_length(poll_line, length)] = 0;
+    length = trimmed_length(poll_line, length);
+    poll_line[length] = 0;
+    if (over_long) return PollRead::over_long;
+    return c != EOF || length > 0 ? PollRead::line : PollRead::nothing;
 }
 
 }  // namespace
@@ -52,24 +61,30 @@ double seconds_since(clock_t start) {
 }
 
 void poll_input() {
-    if (input_pending()) {
-        read_poll_line();
-        if (std::strcmp(poll_line, "quit") == 0) {
+    // Every line waiting, so that a stop behind a GUI's early lines is not kept waiting; the
+    // lines behind "stop" are left to the command loop.
+    while (!stop_search && !input_ended && input_pending()) {
+        const PollRead read = read_poll_line();
+        if (read == PollRead::over_long) {
+            queue_end_of_input();
+        } else if (std::strcmp(poll_line, "quit") == 0) {
             write_line("Tarsk: quit command. I am terminated.");
             Transposition_table::free_hash_table();
             std::exit(1);
-        }
-        if (std::strcmp(poll_line, "stop") == 0) {
+        } else if (std::strcmp(poll_line, "stop") == 0) {
             stop_the_search();
         } else if (std::strcmp(poll_line, "ponderhit") == 0) {
             ponder_hit();
         } else if (std::strncmp(poll_line, "isready", 7) == 0) {
             // The protocol wants an answer even while searching; same test as the command loop.
             write_line("readyok ");
+        } else if (read == PollRead::line) {
+            // The next position, go or option of a GUI that did not wait for the bestmove.
+            queue_line(poll_line);
         }
-        // No ponderhit can come any more, and a ponder search has no limit of its own.
-        if (input_ended && pondering) stop_the_search();
     }
+    // No ponderhit can come any more, and a ponder search has no limit of its own.
+    if (input_ended && pondering) stop_the_search();
     if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_the_search();
 }
 

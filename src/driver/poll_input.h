@@ -1,4 +1,5 @@
-// Input polling during a search: "quit", "stop" and the hard time limit.
+// Input polling during a search: "quit", "stop", "ponderhit", "isready" and the hard time limit;
+// every other line is kept for the command loop (driver/command_queue.h).
 #pragma once
 #include <cstdint>
 #include <ctime>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/output.h"
+#include "driver/command_queue.h"
 #include "driver/go_command.h"
 #include "driver/line_end.h"
 #include "driver/position_command.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr size_t LINE_LIMIT = 65533;  // characters before the newline
 char line_buffer[LINE_LIMIT + 1];
 
 // False at end of input with nothing read, and for a line longer than the limit.
@@ -60,6 +60,10 @@ void handle_command(const char* line) {
 }
 
 int uci_loop() {
-    while (read_line()) handle_command(line_buffer);
-    return 0;
+    // Lines read during a search come first: they arrived before whatever stdin still holds.
+    for (;;) {
+        const Queued queued = take_queued_line(line_buffer);
+        if (queued == Queued::end_of_input || (queued == Queued::none && !read_line())) return 0;
+        handle_command(line_buffer);
+    }
 }

@@ -231,6 +231,34 @@ TEST_F(AnalysisTranscript, PonderWaitsForPonderhitOrStop) {
     }
 }
 
+// Pondering is a gift of time: after the ponderhit the answer comes within the go line's
+// budget counted from the hit, however deep the iteration that pondering started.
+TEST_F(AnalysisTranscript, PonderhitAnswersWithinTheBudgetCountedFromIt) {
+    const std::string ruy_lopez = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+    struct Case {
+        const char* go_line;
+        int ponder_ms;
+        double budget_ms;  // (own clock / 57 + increment / 5) / 3, 6 plies played
+    } cases[] = {
+        {"go ponder wtime 60000 btime 60000 winc 1000 binc 1000", 1000, 418},
+        {"go ponder wtime 300000 btime 300000 winc 2000 binc 2000", 3000, 1888},
+    };
+    engine.send("setoption name Ponder value true");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go_line);
+        engine.send(ruy_lopez);
+        engine.send(c.go_line);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(no_answer_for(engine, c.ponder_ms, lines)) << lines.back();
+        Clock::time_point start = Clock::now();
+        engine.send("ponderhit");
+        Reply reply = collect(engine, lines);
+        // Loose, for a loaded machine; scripts/ponder_time.py measures it.
+        EXPECT_LT(ms_since(start), c.budget_ms * 1.5 + 250);
+        expect_legal(oracle, ruy_lopez, reply);
+    }
+}
+
 TEST_F(AnalysisTranscript, QuitWhilePonderingEndsWithoutABestMove) {
     for (const char* go_line : {"go ponder wtime 2000 btime 2000", "go ponder depth 2"}) {
         SCOPED_TRACE(go_line);

@@ -1,7 +1,10 @@
 // The go command end to end: the real engine on pipes, every move judged by Stockfish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include "driver/command_queue.h"
 
 #include "support/engine_faults.h"
 #include "support/engine_process.h"
@@ -131,19 +134,107 @@ std::vector<std::string> start_long_search(EngineProcess& engine, const std::str
     return lines;
 }
 
-// Only whole lines count during a search (trailing blanks and CR aside); the near misses
-// are lost, never run later.
-TEST_F(GoTranscript, NearMissesOfQuitAndStopAreDiscardedDuringASearch) {
+// Only whole lines act during a search (trailing blanks and CR aside); the near misses are
+// kept and run after the bestmove, as the command loop reads them.
+TEST_F(GoTranscript, NearMissesOfQuitAndStopRunAfterTheBestMove) {
     start_long_search(engine, MIDDLEGAME);
-    engine.send("quit now");
-    engine.send("quitting");
     engine.send(" quit");
     engine.send("stop now");
+    engine.send("ponderhit now");
     engine.send("stop");
     Reply reply = collect(engine);
     expect_legal(oracle, MIDDLEGAME, reply);
+    std::string line;
+    ASSERT_TRUE(engine.read_line(line, HANG));
+    EXPECT_EQ(line, "UCI WARNING! Unknown command");
     expect_ready(engine);
-    engine.close_input();
+    // A line that begins with "quit" is "quit" to the command loop: the process ends after the answer.
+    start_long_search(engine, MIDDLEGAME);
+    engine.send("quitting");
+    engine.send("stop");
+    expect_legal(oracle, MIDDLEGAME, collect(engine));
+    EXPECT_TRUE(engine.read_all(HANG).empty());
+    EXPECT_EQ(engine.wait_exit(HANG), 1);
+}
+
+// Scripts piped at once: every line read during a search runs after its bestmove, in order, so
+// each go answers once, for its own position. "stop" and "isready" still act at once.
+TEST_F(GoTranscript, LinesSentDuringASearchRunAfterItsAnswer) {
+    struct Case {
+        std::vector<std::string> script;
+        std::vector<std::string> positions;  // of each go, in order
+        size_t readyok_lines;
+    };
+    const std::string e2e4 = "position startpos moves e2e4";
+    const std::string open_game = "position startpos moves e2e4 e7e5";
+    const Case cases[] = {
+        {{STARTPOS, "go depth 12", e2e4, "go depth 2"}, {STARTPOS, e2e4}, 0},
+        {{open_game, "go depth 11", "ucinewgame", "setoption name Hash value 8", "isready", MIDDLEGAME,
+          "go movetime 200", "setoption name MultiPV value 2", e2e4, "go depth 3", "isready", STARTPOS, "go depth 1"},
+         {open_game, MIDDLEGAME, e2e4, STARTPOS},
+         2},
+        // The stop ends the running search; the go queued before it then runs to its own end.
+        {{MIDDLEGAME, "go infinite", e2e4, "go depth 4", "stop"}, {MIDDLEGAME, e2e4}, 0},
+        {{"setoption name Ponder value true", MIDDLEGAME, "go ponder wtime 1000 btime 1000", open_game, "go depth 3",
+          "ponderhit"},
+         {MIDDLEGAME, open_game},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script[1]);
+        EngineProcess fresh(TARSK_ENGINE_PATH);
+        std::string bytes;
+        for (const std::string& line : c.script) bytes += line + "\n";
+        fresh.send_raw(bytes);
+        size_t readyok = 0;
+        for (const std::string& position : c.positions) {
+            Reply reply = collect(fresh);
+            expect_legal(oracle, position, reply);
+            readyok += size_t(std::count(reply.lines.begin(), reply.lines.end(), "readyok "));
+        }
+        fresh.close_input();
+        std::vector<std::string> rest = fresh.read_all(HANG);
+        for (const std::string& line : rest) EXPECT_NE(line.rfind("bestmove", 0), 0u) << "one answer too many";
+        readyok += size_t(std::count(rest.begin(), rest.end(), "readyok "));
+        EXPECT_EQ(readyok, c.readyok_lines);
+        EXPECT_EQ(fresh.wait_exit(HANG), 0);
+    }
+}
+
+// The store is bounded by lines and by bytes: past either, a line is dropped, never a crash.
+// An over-long line ends the command loop where it stands, as it does between searches.
+TEST_F(GoTranscript, LinesPastTheQueueBoundAreDropped) {
+    struct Case {
+        size_t lines;
+        size_t length;
+        size_t kept;
+    } cases[] = {
+        {QUEUED_LINES_MAX + 1000, 1, QUEUED_LINES_MAX},
+        {100, LINE_LIMIT, QUEUE_BYTES / (LINE_LIMIT + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EngineProcess fresh(TARSK_ENGINE_PATH);
+        start_long_search(fresh, MIDDLEGAME);
+        const std::string unknown(c.length, 'x');
+        for (size_t i = 0; i < c.lines; ++i) fresh.send(unknown);
+        fresh.send("stop");
+        expect_legal(oracle, MIDDLEGAME, collect(fresh));
+        fresh.send("isready");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(fresh.read_until("readyok", lines, HANG));
+        EXPECT_EQ(lines.size(), c.kept + 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "UCI WARNING! Unknown command"), ptrdiff_t(c.kept));
+    }
+    start_long_search(engine, MIDDLEGAME);
+    engine.send("isready");
+    engine.send(std::string(LINE_LIMIT + 1, 'x'));
+    engine.send("uci");
+    engine.send("stop");
+    engine.send("isready");
+    Reply reply = collect(engine);
+    expect_legal(oracle, MIDDLEGAME, reply);
+    EXPECT_EQ(std::count(reply.lines.begin(), reply.lines.end(), "readyok "), 1);
     EXPECT_TRUE(engine.read_all(HANG).empty());
     EXPECT_EQ(engine.wait_exit(HANG), 0);
 }

@@ -261,6 +261,12 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             if (!fixed_time) clock_ms[side] += settings.increment_ms - used_ms;
             if (mover.is_tarsk) {
                 game.tarsk_longest_move_ms = std::max(game.tarsk_longest_move_ms, used_ms);
+                ++game.tarsk_moves;
+                game.tarsk_move_ms_total += used_ms;
+                if (hit) {
+                    game.tarsk_hit_ms_total += used_ms;
+                    game.tarsk_longest_hit_ms = std::max(game.tarsk_longest_hit_ms, used_ms);
+                }
                 game.tarsk_lowest_clock_ms = std::min(game.tarsk_lowest_clock_ms, clock_ms[side]);
             }
             std::vector<std::string> words = split_words(lines.back());

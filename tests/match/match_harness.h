@@ -34,6 +34,11 @@ struct GameRecord {
     double tarsk_longest_move_ms = 0;
     int tarsk_ponderhits = 0;  // ponder mode: Tarsk's predicted replies that came
     int tarsk_ponder_misses = 0;
+    // Tarsk's moves, each timed from its go line or its ponderhit to the bestmove.
+    int tarsk_moves = 0;
+    double tarsk_move_ms_total = 0;
+    double tarsk_hit_ms_total = 0;  // the moves answered after a ponderhit (tarsk_ponderhits of them)
+    double tarsk_longest_hit_ms = 0;
 };
 
 GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,

@@ -97,6 +97,8 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     std::ofstream pgn(path);
     double tarsk_score = 0;
     int wins = 0, draws = 0, losses = 0;
+    int moves = 0, hits = 0;
+    double move_ms = 0, hit_ms = 0, longest_ms = 0, longest_hit_ms = 0;
     for (const GameRecord& game : games) {
         pgn << game_pgn(game);
         EXPECT_TRUE(game.failure.empty()) << "round " << game.round << ": " << game.failure;
@@ -106,6 +108,10 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
         wins += tarsk_won;
         losses += tarsk_lost;
         draws += game.result == "1/2-1/2";
+        moves += game.tarsk_moves, hits += game.tarsk_ponderhits;
+        move_ms += game.tarsk_move_ms_total, hit_ms += game.tarsk_hit_ms_total;
+        longest_ms = std::max(longest_ms, game.tarsk_longest_move_ms);
+        longest_hit_ms = std::max(longest_hit_ms, game.tarsk_longest_hit_ms);
         std::printf("round %d: %s %s (%s), %zu plies; Tarsk's longest move %.0f ms, lowest clock %.0f ms", game.round,
                     game.tarsk_white ? "Tarsk-Stockfish" : "Stockfish-Tarsk", game.result.c_str(),
                     game.termination.c_str(), game.moves.size(), game.tarsk_longest_move_ms,
@@ -115,6 +121,11 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     }
     std::printf("Tarsk scored %.1f of %zu (+%d =%d -%d); games in %s\n", tarsk_score, games.size(), wins, draws, losses,
                 path.c_str());
+    std::printf("Tarsk's %d moves: mean %.0f ms, longest %.0f ms", moves, moves ? move_ms / moves : 0, longest_ms);
+    if (settings.ponder)
+        std::printf("; the %d after a ponderhit: mean %.0f ms, longest %.0f ms", hits, hits ? hit_ms / hits : 0,
+                    longest_hit_ms);
+    std::printf("\n");
 }
 
 // The PGN writer's notation, so a replayed failure reads right.
