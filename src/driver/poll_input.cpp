@@ -83,8 +83,9 @@ void poll_input() {
             queue_line(poll_line);
         }
     }
-    // No ponderhit can come any more, and a ponder search has no limit of its own.
-    if (input_ended && pondering) stop_the_search();
+    // No ponderhit or stop can come any more, and a ponder or infinite search has no limit of
+    // its own: it would never end.
+    if (input_ended && (pondering || infinite_search)) stop_the_search();
     if (!pondering && hard_time_limit > 0 && seconds_since(iteration_start) > hard_time_limit) stop_the_search();
 }
 
