@@ -34,8 +34,9 @@ target_info() {
         *) echo "unknown cross build '$1' (known: ${RELEASE_TARGETS[*]})" >&2; return 1 ;;
     esac
     if [[ $exe == .exe ]]; then
-        # Windows' C runtime reads standard input in text mode: "quit\r\n" arrives as "quit", no near miss.
-        skip_tests='^GoTranscript\.NearMissesOfQuitAndStopAreDiscardedDuringASearch$'
+        # Under Wine every character of the unbuffered standard input is a round trip to the wine server
+        # (about 0.15 ms): the queue's byte bound needs over 2 MB of lines, which takes far past the test's limit.
+        skip_tests='^GoTranscript\.LinesPastTheQueueBoundAreDropped$'
     fi
 }
 

@@ -273,9 +273,11 @@ TEST_F(AnalysisTranscript, QuitWhilePonderingEndsWithoutABestMove) {
     }
 }
 
-// End of input while pondering: nothing can come any more, so it answers and ends with status 0.
-TEST_F(AnalysisTranscript, EndOfInputWhilePonderingAnswers) {
-    for (const char* go_line : {"go ponder depth 3", "go ponder"}) {
+// End of input while pondering or searching without a limit: no ponderhit or stop can come any
+// more, so it answers and ends with status 0 instead of searching on for ever.
+TEST_F(AnalysisTranscript, EndOfInputWhilePonderingOrSearchingWithoutALimitAnswers) {
+    for (const char* go_line :
+         {"go ponder depth 3", "go ponder", "go infinite", "go", "go infinite searchmoves a2a3"}) {
         SCOPED_TRACE(go_line);
         EngineProcess fresh(TARSK_ENGINE_PATH);
         fresh.send(MIDDLEGAME);
@@ -283,6 +285,7 @@ TEST_F(AnalysisTranscript, EndOfInputWhilePonderingAnswers) {
         fresh.close_input();
         Reply reply = collect(fresh);
         expect_legal(oracle, MIDDLEGAME, reply);
+        EXPECT_TRUE(fresh.read_all(HANG).empty());
         EXPECT_EQ(fresh.wait_exit(HANG), 0);
     }
 }

@@ -272,22 +272,6 @@ TEST_F(GoTranscript, EndOfInputDuringASearchLetsItFinish) {
     EXPECT_EQ(engine.wait_exit(HANG), 0);
 }
 
-// No stop can come after the end of input: a search without a limit answers then and the
-// engine ends, instead of searching on for ever.
-TEST_F(GoTranscript, EndOfInputEndsASearchWithoutALimit) {
-    for (const char* go_line : {"go infinite", "go", "go infinite searchmoves e2e4 d2d4"}) {
-        SCOPED_TRACE(go_line);
-        EngineProcess fresh(TARSK_ENGINE_PATH);
-        fresh.send(STARTPOS);
-        fresh.send(go_line);
-        fresh.close_input();
-        Reply reply = collect(fresh);
-        expect_legal(oracle, STARTPOS, reply);
-        EXPECT_TRUE(fresh.read_all(HANG).empty());
-        EXPECT_EQ(fresh.wait_exit(HANG), 0);
-    }
-}
-
 TEST_F(GoTranscript, TimedSearchesEnd) {
     struct Case {
         const char* go_line;
