@@ -376,6 +376,23 @@ template <Colour C>
 TARSK_ALWAYS_INLINE void unmake_capture_move(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     board_detail::capture_either_way<C, true>(position, moves[index], undo_stack[ply]);
 }
+// The same with the undo bytes in the caller's record: each search keeps its own stack.
+template <Colour C>
+TARSK_ALWAYS_INLINE void make_move(Position& position, Move move, UndoRecord& undo) {
+    board_detail::make<C>(position, move, undo);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void unmake_move(Position& position, Move move, const UndoRecord& undo) {
+    board_detail::unmake<C>(position, move, undo);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void make_capture_move(Position& position, Move move, UndoRecord& undo) {
+    board_detail::capture_either_way<C, false>(position, move, undo);
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE void unmake_capture_move(Position& position, Move move, UndoRecord& undo) {
+    board_detail::capture_either_way<C, true>(position, move, undo);
+}
 TARSK_ALWAYS_INLINE void make_move_white(Position& position, const Move* moves, uint8_t index, uint8_t ply) {
     make_move<WHITE>(position, moves, index, ply);
 }

@@ -8,7 +8,6 @@ WallClock::time_point go_started;
 bool go_deadline_set = false;
 WallClock::time_point go_deadline;
 uint64_t go_node_limit = UINT64_MAX;
-uint32_t deadline_counter;
 bool pondering = false;
 bool infinite_search = false;
 
@@ -31,7 +30,6 @@ void start_go_clock() {
     go_started = WallClock::now();
     go_deadline_set = false;
     go_node_limit = UINT64_MAX;
-    deadline_counter = 0;
     pondering = false;
     infinite_search = false;
     ponder_budget_set = false;
@@ -57,7 +55,7 @@ void ponder_hit() {
     if (ponder_budget_set)
         ponder_budget_end =
             now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(time_budget));
-    const uint64_t counted = search_nodes + root_nodes;
+    const uint64_t counted = main_worker.search_nodes + main_worker.root_nodes;
     go_node_limit = held_node_limit == UINT64_MAX ? UINT64_MAX : counted + held_node_limit;
     // The running iteration's budget and hard limit count from here too.
     iteration_start = clock();

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "driver/poll_input.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 using WallClock = std::chrono::steady_clock;
 
@@ -14,7 +14,6 @@ extern WallClock::time_point go_started;
 extern bool go_deadline_set;
 extern WallClock::time_point go_deadline;
 extern uint64_t go_node_limit;  // UINT64_MAX: none
-extern uint32_t deadline_counter;
 // "go ponder": no limit counts until "ponderhit", and no answer comes before it or "stop".
 extern bool pondering;
 // A go with no limit at all ("go infinite", "go"): its answer too waits for "stop".
@@ -42,11 +41,11 @@ bool next_iteration_past_ponder_budget(double last_seconds);
 // Every search and quiescence node: the clock is read only every 1024 calls, so that even
 // a capture tree crowded with queens stops within a fraction of a millisecond. While
 // pondering the input is looked at instead.
-inline void watch_deadline() {
-    if ((++deadline_counter & 1023) == 0) check_deadline();
+inline void watch_deadline(SearchWorker& w) {
+    if ((++w.deadline_counter & 1023) == 0) check_deadline();
 }
 
 // After every counted node: the count the progress line prints.
-inline void watch_node_limit() {
-    if (search_nodes + root_nodes >= go_node_limit) stop_the_search();
+inline void watch_node_limit(const SearchWorker& w) {
+    if (w.search_nodes + w.root_nodes >= go_node_limit) stop_the_search();
 }

@@ -15,7 +15,7 @@
 #include "hash/transposition_table.h"
 #include "search/root_moves.h"
 #include "search/search_root.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 GoLimits go_limits;
 uint8_t max_depth;
@@ -93,14 +93,8 @@ void prepare_search(Position& position) {
     test_eval = static_cast<int32_t>(position.value_white_material) - position.value_black_material;
     compute_hash_key(position);
     key_control = position.hash_key;
-    for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = static_cast<uint64_t>(i);
-    key_stack[0] = position.hash_key;
-    fifty_clock[0] = position.half_move_clock;
-    poll_counter = 0;
     stop_search = 0;
-    std::memset(history, 0, sizeof history);
-    std::memset(killer_1, 0, sizeof killer_1);
-    std::memset(killer_2, 0, sizeof killer_2);
+    main_worker.reset(position);
 }
 
 namespace {
@@ -205,7 +199,7 @@ void go_command(const char* line) {
     if (position_valid) {
         prepare_search(live_position);
         if (read_searchmoves(line, live_position))
-            nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(live_position) == 0;
+            nothing_to_search = root_moves.only_count == 0 || legal_root_move_count(main_worker.position) == 0;
     }
     if (nothing_to_search) {
         wait_before_answering();
@@ -218,5 +212,5 @@ void go_command(const char* line) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;
     }
-    iterative_deepening(live_position, max_depth, time_budget);
+    iterative_deepening(main_worker, max_depth, time_budget);
 }

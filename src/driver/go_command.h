@@ -35,8 +35,9 @@ double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_
 // The limit rules: sets max_depth, time_budget, wall_deadline_ms and node_limit.
 // A line without a known limit searches until "stop" or "quit".
 void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played);
-// The state every search starts from: table age, hard limit, material, key, key stack, stop
-// flag, history and killers. The go command runs it, and so do the tests that call the searches.
+// The state every search starts from: table age, hard limit, material, key, stop flag, and the
+// main worker reset to the position. The go command runs it, and so do the tests that call the
+// searches.
 void prepare_search(Position& position);
 // The moves named after "searchmoves" (up to the next go keyword) that the live position
 // has, into root_moves.only; answers whether the word was there.

@@ -15,7 +15,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_root.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 clock_t iteration_start;
 uint64_t go_nodes;
@@ -103,8 +103,9 @@ void write_key(const char* label, uint64_t key) {
     write_line(line);
 }
 
-void consistency_checks(const Position& position, int32_t value_root, Move best) {
-    const PVLine& best_line = PV_save::get_pv_best();
+void consistency_checks(SearchWorker& w, int32_t value_root, Move best) {
+    const Position& position = w.position;
+    const PVLine& best_line = PV_save::get_pv_best(w);
     if (value_root != best_line.score_move) {
         write_line("ERROR value_root != PV_save::get_pv_best().score_move(iterative_deepening)");
         write_value("value_root = ", value_root);
@@ -122,27 +123,22 @@ void consistency_checks(const Position& position, int32_t value_root, Move best)
         write_key("key_control = ", key_control);
         write_key("position.hash_key = ", position.hash_key);
     }
-    if (best_from != move_from(best)) write_line("ERROR from(iterative_deepening)");
-    if (best_to != move_to(best)) write_line("ERROR to(iterative_deepening)");
+    if (w.best_from != move_from(best)) write_line("ERROR from(iterative_deepening)");
+    if (w.best_to != move_to(best)) write_line("ERROR to(iterative_deepening)");
 }
 
 }  // namespace
 
-void iterative_deepening(Position& position, uint8_t depth_limit, double iteration_budget) {
-    search_nodes = 0;
-    root_nodes = 0;
+void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_budget) {
+    Position& position = w.position;
     go_nodes = 0;
-    PVLine& best_line = PV_save::get_pv_best();
+    const PVLine& best_line = PV_save::get_pv_best(w);
+    // The worker's reset left nothing of an earlier go to be answered as this position's move.
+    previous_line.length = 0;
     if (depth_limit == 0) {
-        previous_line.length = 0;
         answer(previous_line);
         return;
     }
-    // Whatever an earlier go left behind must not be answered as this position's move.
-    best_line.length = 0;
-    best_from = 0;
-    best_to = 0;
-    previous_line.length = 0;
 
     // One line at least: a root without moves reports its mate or stalemate score.
     int line_count = engine_options.multi_pv;
@@ -159,22 +155,21 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
         for (int k = 0; k < line_count; ++k) {
             root_moves.excluded_count = k;
             if (k > 0) root_moves.excluded[k - 1] = lines[k - 1].moves[0];
-            value_root =
-                position.colour_move == WHITE ? search_root_white(position, depth) : search_root_black(position, depth);
+            value_root = position.colour_move == WHITE ? search_root_white(w, depth) : search_root_black(w, depth);
             if (stop_search) break;
-            PV_save::copy_pv_best(lines[k]);
+            PV_save::copy_pv_best(w, lines[k]);
             ++completed;
         }
         root_moves.excluded_count = 0;
         double elapsed = seconds_since(iteration_start);
-        go_nodes = search_nodes + root_nodes;
+        go_nodes = w.search_nodes + w.root_nodes;
         // The last root search set best_from and best_to: the checks compare with its move.
         Move best = best_line.length > 0 ? best_line.moves[0] : 0;
 
         if (stop_search) {
             // At depth 1 nothing better exists than what this iteration found.
             if (depth > 1) answer(previous_line);
-            else answer(completed > 0 ? lines[0] : PV_save::cut_short_root_line());
+            else answer(completed > 0 ? lines[0] : PV_save::cut_short_root_line(w));
             return;
         }
         sort_best_first(position, line_count);
@@ -193,7 +188,7 @@ void iterative_deepening(Position& position, uint8_t depth_limit, double iterati
             answer(lines[0]);
             return;
         }
-        consistency_checks(position, value_root, best);
+        consistency_checks(w, value_root, best);
         if (depth + 1 > depth_limit) {
             answer(lines[0]);
             return;

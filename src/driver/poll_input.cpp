@@ -12,7 +12,6 @@
 #include "driver/iterative_deepening.h"
 #include "driver/line_end.h"
 #include "hash/transposition_table.h"
-#include "search/search_state.h"
 
 uint8_t stop_search;
 uint16_t poll_counter;

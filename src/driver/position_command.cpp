@@ -77,9 +77,10 @@ void parse_move(Position& position, const char* move_text) {
     const int index = named_move(list, move_text + 1);
     // A move that leaves the mover's king attacked is refused like one the position lacks: played, it
     // would hand the search a position where a king can be taken.
-    const bool played = index >= 0 && (position.colour_move == WHITE
-                                           ? make_legal<WHITE>(position, list.move, static_cast<uint8_t>(index), 0)
-                                           : make_legal<BLACK>(position, list.move, static_cast<uint8_t>(index), 0));
+    UndoRecord undo;
+    const bool played =
+        index >= 0 && (position.colour_move == WHITE ? make_legal<WHITE>(position, list.move[index], undo)
+                                                     : make_legal<BLACK>(position, list.move[index], undo));
     if (!played) write_line("WARNING ! moves error");
 }
 

@@ -9,7 +9,7 @@
 #include "search/quiescence.h"
 #include "search/search.h"
 #include "search/search_side.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ constexpr int32_t reach_low(int32_t bound) {
 }
 
 // The same position occurred four, six, ... plies earlier with the same side to move.
-bool repeated(uint8_t ply) {
+bool repeated(const SearchWorker& w, uint8_t ply) {
+    const uint64_t* key_stack = w.key_stack;
     const uint64_t key = key_stack[ply];
     if (ply <= 3) {
         // Everything that far back lies before the root.
@@ -39,28 +40,29 @@ bool repeated(uint8_t ply) {
 
 // A node the fifty-move rule has drawn, unless the side to move is mated.
 template <Colour C>
-[[gnu::noinline, gnu::cold]] int32_t fifty_move_score(Position& position, uint8_t ply, uint8_t pv_node) {
+[[gnu::noinline, gnu::cold]] int32_t fifty_move_score(SearchWorker& w, uint8_t ply, uint8_t pv_node) {
+    Position& position = w.position;
     int32_t score = 0;
     if (king_attacked<C>(position)) {
         MoveList list;
         generate_moves<C>(list, position);
         bool mated = true;
         for (int i = 0; i < list.move_count && mated; ++i) {
-            if (!make_legal<C>(position, list.move, uint8_t(i), ply)) continue;
-            unmake_move<C>(position, list.move, uint8_t(i), ply);
+            if (!make_legal<C>(position, list.move[i], w.undo[ply])) continue;
+            unmake_move<C>(position, list.move[i], w.undo[ply]);
             mated = false;
         }
         if (mated) score = -SearchSide<C>::sign * mate_score_at(ply);
     }
-    if (score == 0) ++fifty_draws;
-    if (pv_node) PV_save::store_path_line(score, ply);
+    if (score == 0) ++w.fifty_draws;
+    if (pv_node) PV_save::store_path_line(w, score, ply);
     return score;
 }
 
 template <Colour C>
-void raise_history(Move m, int remaining) {
-    before_history_change<C>();
-    int32_t(&block)[7][64] = history[C];
+void raise_history(SearchWorker& w, Move m, int remaining) {
+    HistoryScores& block = w.history[C];
+    before_history_change(w.snapshots[C], block);
     int32_t& entry = block[move_piece(m)][move_to(m)];
     entry += remaining * remaining;
     if (entry > HISTORY_LIMIT) {
@@ -71,7 +73,7 @@ void raise_history(Move m, int remaining) {
 
 // Steps 6 to 12, for the nodes that steps 1 to 5 do not settle.
 template <Colour C>
-[[gnu::noinline]] int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
+[[gnu::noinline]] int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
                                        uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
 
 }  // namespace
@@ -79,64 +81,65 @@ template <Colour C>
 // The full-width node, step by step; search.h gives the conventions. Most calls end by step 5 (at
 // the horizon above all), so the move loop and its frame are set up in search_moves only.
 template <Colour C>
-int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null) {
     // Steps 1 and 2. Stop test and input polling: only White's twin does them, since
     // Black's children are White's.
     if constexpr (C == WHITE) {
         if (stop_search) return 0;
-        if (poll_counter > POLL_INTERVAL) {
+        if (w.poll_counter > POLL_INTERVAL) {
             poll_input();
-            poll_counter = 1;
+            w.poll_counter = 1;
         } else {
-            ++poll_counter;
+            ++w.poll_counter;
         }
     }
-    watch_deadline();
+    watch_deadline(w);
 
     // Step 3. Repetition of a position four, six, ... plies back.
-    if (repeated(ply)) {
-        if (pv_node) PV_save::store_path_line(0, ply);
+    if (repeated(w, ply)) {
+        if (pv_node) PV_save::store_path_line(w, 0, ply);
         return 0;
     }
 
     // The fifty-move rule, before the table: a drawn node takes no stored score.
-    if (fifty_clock[ply] >= FIFTY_MOVE_PLIES) return fifty_move_score<C>(position, ply, pv_node);
+    if (w.fifty_clock[ply] >= FIFTY_MOVE_PLIES) return fifty_move_score<C>(w, ply, pv_node);
 
     // Step 4. Table cutoff, at null-window nodes only.
     const int remaining = int(depth) - int(ply);
     if (!pv_node) {
         int32_t score;
-        if (Transposition_table::look_hash_score<C>(position.hash_key, alpha, beta, remaining, score)) return score;
+        if (Transposition_table::look_hash_score<C>(w.position.hash_key, alpha, beta, remaining, score)) return score;
     }
 
     // Step 5. Horizon: the capture search takes over. No deeper ply fits the per-ply tables either.
-    if (depth <= ply) return quiescence<C>(position, alpha, beta, ply, pv_node);
+    if (depth <= ply) return quiescence<C>(w, alpha, beta, ply, pv_node);
     if (ply >= MAX_PLY) {
-        const int32_t score = static_score(position);
-        if (pv_node) PV_save::store_path_line(score, ply);
+        const int32_t score = static_score(w.position);
+        if (pv_node) PV_save::store_path_line(w, score, ply);
         return score;
     }
-    return search_moves<C>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+    return search_moves<C>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
 }
 
-template int32_t search<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
-template int32_t search<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+template int32_t search<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+template int32_t search<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
 
 namespace {
 
 template <Colour C>
-int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
                      int32_t last_kind, uint8_t in_check, uint8_t no_null) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
+    Position& position = w.position;
     const int remaining = int(depth) - int(ply);
     int32_t& own = own_bound<C>(alpha, beta);
     int32_t& their = their_bound<C>(alpha, beta);
     const uint64_t entry_key = position.hash_key;
-    const uint8_t clock_plus_one = uint8_t(fifty_clock[ply] + 1);
+    const uint8_t clock_plus_one = uint8_t(w.fifty_clock[ply] + 1);
     // A score that a fifty-move draw below helped to decide holds for this path's clock only.
-    const uint32_t draws_at_entry = fifty_draws;
+    const uint32_t draws_at_entry = w.fifty_draws;
 
     // The table move's child slot loads while the node prunes, evaluates and generates; step 4
     // has just read this node's slot. A move of a colliding position is harmless here, only its
@@ -157,7 +160,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             int32_t s = static_score(position);
             const int32_t t = toward<C>(their, -razor_margin[remaining]);
             if (better<C>(t, s)) {
-                s = quiescence<C>(position, reach_low<C>(t), reach_low<C>(t) + 1, ply, 0);
+                s = quiescence<C>(w, reach_low<C>(t), reach_low<C>(t) + 1, ply, 0);
                 if (better<C>(t, s)) return s;
             }
             if (!no_null && at_least<C>(s, toward<C>(their, futility_margin[remaining]))) return s;
@@ -170,20 +173,20 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             Transposition_table::prefetch_hash(position.hash_key);
             // The null child's own key (this position, the other side to move), for its
             // repetition test.
-            key_stack[ply + 1] = position.hash_key;
-            fifty_clock[ply + 1] = clock_plus_one;
+            w.key_stack[ply + 1] = position.hash_key;
+            w.fifty_clock[ply + 1] = clock_plus_one;
 
-            const uint64_t counted = search_nodes;
-            const int32_t v = search<them>(position, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
+            const uint64_t counted = w.search_nodes;
+            const int32_t v = search<them>(w, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
                                            uint8_t(depth - 3), 0, last_kind, in_check, 1);
-            search_nodes = counted;
+            w.search_nodes = counted;
             unmake_null_move(position, undo);
 
             if (at_least<C>(v, their)) {
                 if (remaining <= 5) return their;
-                const int32_t w = search<C>(position, reach_low<C>(their), reach_low<C>(their) + 1, ply,
-                                            uint8_t(depth - 5), 0, last_kind, in_check, 1);
-                if (at_least<C>(w, their)) return their;
+                const int32_t verified = search<C>(w, reach_low<C>(their), reach_low<C>(their) + 1, ply,
+                                                   uint8_t(depth - 5), 0, last_kind, in_check, 1);
+                if (at_least<C>(verified, their)) return their;
             }
         }
     }
@@ -199,9 +202,9 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     const int hash_kind = move_kind(hash_move);
     bool waiting = hash_kind != kind_quiet && hash_kind != kind_castling_long && hash_kind != kind_castling_short;
     uint32_t ticket = 0;
-    if (waiting) ticket = begin_waiting<C>();
-    else generate_quiet<C>(list, position);
-    MovePicker picker(list, hash_move, killer_1[ply], killer_2[ply], waiting);
+    if (waiting) ticket = begin_waiting(w.snapshots[C]);
+    else generate_quiet<C>(list, position, w.history[C]);
+    MovePicker picker(list, hash_move, w.killer_1[ply], w.killer_2[ply], waiting);
 
     // Step 10. The move loop.
     int32_t best = -S::sign * BEST_START;
@@ -216,8 +219,8 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     for (int i = 0;; ++i) {
         Move m;
         while ((m = picker.next()) == 0 && picker.waiting_for_quiets()) {
-            generate_quiet<C>(list, position, scores_since<C>(ticket));
-            end_waiting<C>(ticket);
+            generate_quiet<C>(list, position, scores_since(w.snapshots[C], w.history[C], ticket));
+            end_waiting(w.snapshots[C], ticket);
             waiting = false;
         }
         if (m == 0) break;
@@ -236,11 +239,11 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             ahead_key = key_after<C>(entry_key, position, ahead_move);
             Transposition_table::prefetch_hash(ahead_key);
         }
-        if (!make_legal_keyed<C>(position, &m, 0, ply, guard, key)) continue;
-        ++search_nodes;
-        watch_node_limit();
-        key_stack[ply + 1] = position.hash_key;
-        fifty_clock[ply + 1] = clock_after(m, clock_plus_one);
+        if (!make_legal_keyed<C>(position, m, w.undo[ply], guard, key)) continue;
+        ++w.search_nodes;
+        watch_node_limit(w);
+        w.key_stack[ply + 1] = position.hash_key;
+        w.fifty_clock[ply + 1] = clock_after(m, clock_plus_one);
 
         // Step 10.3. Check extension; it stops at the last ply the tables hold.
         const int32_t kind = move_kind(m);
@@ -248,7 +251,7 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
 
         // Step 10.4. The path, for the best line.
-        if (pv_node) current_line[ply] = m;
+        if (pv_node) w.current_line[ply] = m;
 
         // Step 10.6. Child search: the first move with this node's window, the others with a
         // null window, quiet late moves reduced first, and a PV re-search of what beats `own`.
@@ -256,25 +259,24 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
         const int32_t null_low = reach_low<them>(own);
         int32_t v;
         if (i == 0) {
-            if (pv_node) v = search<them>(position, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
-            else v = search<them>(position, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
+            if (pv_node) v = search<them>(w, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
+            else v = search<them>(w, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
         } else {
             bool done = false;
-            if (kind == kind_quiet && !gives_check && m != killer_1[ply] && m != killer_2[ply] &&
+            if (kind == kind_quiet && !gives_check && m != w.killer_1[ply] && m != w.killer_2[ply] &&
                 int(cd) - int(child_ply) > 1) {
-                v = search<them>(position, null_low, null_low + 1, child_ply, uint8_t(cd - 1), 0, kind_quiet, 0,
-                                 no_null);
+                v = search<them>(w, null_low, null_low + 1, child_ply, uint8_t(cd - 1), 0, kind_quiet, 0, no_null);
                 done = !better<C>(v, own);
             }
             if (!done) {
-                v = search<them>(position, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
+                v = search<them>(w, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
                 if (pv_node && better<C>(v, own))
-                    v = search<them>(position, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
+                    v = search<them>(w, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
             }
         }
 
         // Step 10.7. Unmake; the key is restored by assignment.
-        unmake_move<C>(position, &m, 0, ply);
+        unmake_move<C>(position, m, w.undo[ply]);
         position.hash_key = entry_key;
         legal_seen = true;
 
@@ -285,20 +287,20 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
             best_move = m;
         } else if (at_least<C>(v, their)) {
             // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
-            if (waiting) end_waiting<C>(ticket);
+            if (waiting) end_waiting(w.snapshots[C], ticket);
             if (stop_search) return v;
             if (kind != kind_capture) {
-                if (m != killer_1[ply]) {
-                    killer_2[ply] = killer_1[ply];
-                    killer_1[ply] = m;
+                if (m != w.killer_1[ply]) {
+                    w.killer_2[ply] = w.killer_1[ply];
+                    w.killer_1[ply] = m;
                 }
-                raise_history<C>(m, remaining);
+                raise_history<C>(w, m, remaining);
             }
-            if (fifty_draws == draws_at_entry)
+            if (w.fifty_draws == draws_at_entry)
                 Transposition_table::save_hash(0, entry_key, &m, v, bound_cutoff<C>, ply, depth);
             return v;
         } else {
-            if (pv_node) PV_save::copy_pv_best(line);
+            if (pv_node) PV_save::copy_pv_best(w, line);
             own = v;
             raised = true;
             best = v;
@@ -309,12 +311,12 @@ int32_t search_moves(Position& position, int32_t alpha, int32_t beta, uint8_t pl
     // Step 12. After the loop: mate or stalemate, an exact score, or no gain.
     if (!legal_seen) {
         const int32_t score = king_attacked<C>(position) ? -S::sign * mate_score_at(ply) : 0;
-        if (pv_node) PV_save::store_path_line(score, ply);
+        if (pv_node) PV_save::store_path_line(w, score, ply);
         return score;
     }
     if (stop_search) return best;
-    if (raised && pv_node) PV_save::set_pv_best(line);
-    if (fifty_draws == draws_at_entry)
+    if (raised && pv_node) PV_save::set_pv_best(w, line);
+    if (w.fifty_draws == draws_at_entry)
         Transposition_table::save_hash(0, entry_key, &best_move, best, raised ? bound_exact<C> : bound_no_gain<C>, ply,
                                        depth);
     return best;

@@ -1,14 +1,9 @@
 #include "search/pv_save.h"
 
 #include "driver/poll_input.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 namespace PV_save {
-
-namespace {
-PVLine best_line;
-PVLine cut_short;
-}  // namespace
 
 // Only `length` entries are meaningful; the rest of the line is never read.
 void copy_line(PVLine& destination, const PVLine& source) {
@@ -17,21 +12,22 @@ void copy_line(PVLine& destination, const PVLine& source) {
     destination.length = source.length;
 }
 
-PVLine& get_pv_best() { return best_line; }
+PVLine& get_pv_best(SearchWorker& w) { return w.best_line; }
 
-void store_path_line(int32_t score, uint8_t ply) {
+void store_path_line(SearchWorker& w, int32_t score, uint8_t ply) {
     if (stop_search) return;
-    for (int k = 0; k < ply; ++k) best_line.moves[k] = current_line[k];
+    PVLine& best_line = w.best_line;
+    for (int k = 0; k < ply; ++k) best_line.moves[k] = w.current_line[k];
     best_line.score_move = score;
     best_line.length = ply;
 }
 
-void set_pv_best(const PVLine& line) {
-    if (!stop_search) copy_line(best_line, line);
+void set_pv_best(SearchWorker& w, const PVLine& line) {
+    if (!stop_search) copy_line(w.best_line, line);
 }
 
-PVLine& cut_short_root_line() { return cut_short; }
+PVLine& cut_short_root_line(SearchWorker& w) { return w.cut_short; }
 
-void copy_pv_best(PVLine& line) { copy_line(line, best_line); }
+void copy_pv_best(SearchWorker& w, PVLine& line) { copy_line(line, w.best_line); }
 
 }  // namespace PV_save

@@ -6,14 +6,9 @@
 #include "search/pv_save.h"
 #include "search/search.h"
 #include "search/search_side.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 namespace {
-
-// Capture trees in positions crowded with queens can outgrow any search_white count:
-// they poll on their own, so "stop", "quit" and the hard time limit still reach them.
-// Counted down: a poll every POLL_INTERVAL + 1 calls.
-int32_t quiescence_calls_to_poll = POLL_INTERVAL + 1;
 
 // A capture of type t brings back at most its material and 200 of position: when even that
 // leaves the score short of the bound, captures of t are not generated.
@@ -22,42 +17,46 @@ static_assert(delta_margin(PAWN) == 300 && delta_margin(BISHOP) == 623 && delta_
               delta_margin(QUEEN) == 1468);
 
 template <Colour C>
-[[gnu::noinline]] int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply,
-                                           uint8_t pv_node, int32_t stand);
+[[gnu::noinline]] int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
+                                           int32_t stand);
 
 }  // namespace
 
 // Many nodes end on the stand pat: they are settled here, and the captures and their frame are
 // set up in quiescence_moves only.
 template <Colour C>
-int32_t quiescence(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     if (stop_search) return 0;
-    if (--quiescence_calls_to_poll == 0) {
-        quiescence_calls_to_poll = POLL_INTERVAL + 1;
+    // Capture trees in positions crowded with queens can outgrow any search_white count:
+    // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
+    // Counted down: a poll every POLL_INTERVAL + 1 calls.
+    if (--w.quiescence_calls_to_poll == 0) {
+        w.quiescence_calls_to_poll = POLL_INTERVAL + 1;
         poll_input();
     }
-    watch_deadline();
-    ++quiescence_nodes;
+    watch_deadline(w);
+    ++w.quiescence_nodes;
 
-    const int32_t stand = static_score(position);
+    const int32_t stand = static_score(w.position);
     // The last ply of the per-ply tables: the line ends here.
     if (ply >= MAX_PLY) {
-        if (pv_node) PV_save::store_path_line(stand, ply);
+        if (pv_node) PV_save::store_path_line(w, stand, ply);
         return stand;
     }
     if (!at_least<C>(own_bound<C>(alpha, beta), stand) && at_least<C>(stand, their_bound<C>(alpha, beta))) return stand;
-    return quiescence_moves<C>(position, alpha, beta, ply, pv_node, stand);
+    return quiescence_moves<C>(w, alpha, beta, ply, pv_node, stand);
 }
 
-template int32_t quiescence<WHITE>(Position&, int32_t, int32_t, uint8_t, uint8_t);
-template int32_t quiescence<BLACK>(Position&, int32_t, int32_t, uint8_t, uint8_t);
+template int32_t quiescence<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t);
+template int32_t quiescence<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t);
 
 namespace {
 
 template <Colour C>
-int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand) {
+int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
+    Position& position = w.position;
     int32_t& own = own_bound<C>(alpha, beta);
     int32_t& their = their_bound<C>(alpha, beta);
     int32_t best = stand;
@@ -96,16 +95,16 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
         exchange_sort_step_short(list, i, list.capture_count);
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
-        make_capture_move<C>(position, list.move, index, ply);
-        if (pv_node) current_line[ply] = list.move[i];
+        make_capture_move<C>(position, list.move[index], w.undo[ply]);
+        if (pv_node) w.current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
-            unmake_capture_move<C>(position, list.move, index, ply);
+            unmake_capture_move<C>(position, list.move[index], w.undo[ply]);
             const int32_t score = S::sign * mate_score_at(ply);
-            if (pv_node) PV_save::store_path_line(score, ply);
+            if (pv_node) PV_save::store_path_line(w, score, ply);
             return score;
         }
-        const int32_t v = quiescence<them>(position, alpha, beta, uint8_t(ply + 1), pv_node);
-        unmake_capture_move<C>(position, list.move, index, ply);
+        const int32_t v = quiescence<them>(w, alpha, beta, uint8_t(ply + 1), pv_node);
+        unmake_capture_move<C>(position, list.move[index], w.undo[ply]);
 
         if (!better<C>(v, best)) continue;
         if (!better<C>(v, own)) {
@@ -113,7 +112,7 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
         } else if (at_least<C>(v, their)) {
             return v;
         } else {
-            if (pv_node) PV_save::copy_pv_best(line);
+            if (pv_node) PV_save::copy_pv_best(w, line);
             own = v;
             best = v;
             raised = true;
@@ -122,9 +121,9 @@ int32_t quiescence_moves(Position& position, int32_t alpha, int32_t beta, uint8_
 
     if (!raised) return best;
     if (best == stand) {
-        if (pv_node) PV_save::store_path_line(best, ply);
+        if (pv_node) PV_save::store_path_line(w, best, ply);
     } else if (pv_node) {
-        PV_save::set_pv_best(line);
+        PV_save::set_pv_best(w, line);
     }
     return best;
 }

@@ -2,8 +2,8 @@
 //
 // Where things are: the root is search_root.cpp, these twins alpha_beta.cpp, the capture search
 // below the horizon quiescence.cpp; move_ordering.h orders a node's moves, pv_save keeps the
-// best line, search_state.h holds the per-ply tables and counters, search_side.h the colour
-// traits. Iterative deepening (driver/) calls the root once per depth.
+// best line, worker.h holds everything a search writes, search_side.h the colour traits. Iterative deepening (driver/)
+// calls the root once per depth.
 //
 // Scores: always from White's point of view, no negamax. search_white maximises, search_black
 // minimises, and each calls the other for its children; every search is fail-soft. In a twin,
@@ -42,6 +42,7 @@
 // move, or during depth 1 the root's cut-short choice (PV_save::cut_short_root_line).
 #pragma once
 #include "board/position.h"
+#include "search/worker.h"
 
 constexpr int32_t MATE_SCORE = 1000000;
 constexpr int32_t MATE_PLY_STEP = 1000;
@@ -51,14 +52,14 @@ constexpr int32_t mate_score_at(int ply) { return MATE_SCORE - MATE_PLY_STEP * p
 
 // The full-width node of colour C, instantiated for both colours.
 template <Colour C>
-int32_t search(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null);
 
-inline int32_t search_white(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                            uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<WHITE>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+inline int32_t search_white(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+                            int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+    return search<WHITE>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
 }
-inline int32_t search_black(Position& position, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                            uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<BLACK>(position, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+inline int32_t search_black(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+                            int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+    return search<BLACK>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
 }

@@ -12,16 +12,17 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_side.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 template <Colour C>
-int32_t search_root(Position& position, uint8_t depth) {
+int32_t search_root(SearchWorker& w, uint8_t depth) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
+    Position& position = w.position;
     const uint64_t entry_key = position.hash_key;
 
     MoveList list;
-    generate_sorted<C>(list, position);
+    generate_sorted<C>(list, position, w.history[C]);
     hash_move_first(list, Transposition_table::look_hash_move(entry_key));
 
     Position before;
@@ -35,9 +36,9 @@ int32_t search_root(Position& position, uint8_t depth) {
     bool legal_seen = false;
     uint8_t number = 1;
     PVLine line;
-    const uint8_t clock_plus_one = uint8_t(fifty_clock[0] + 1);
-    const uint32_t draws_at_entry = fifty_draws;
-    PVLine& cut_short = PV_save::cut_short_root_line();
+    const uint8_t clock_plus_one = uint8_t(w.fifty_clock[0] + 1);
+    const uint32_t draws_at_entry = w.fifty_draws;
+    PVLine& cut_short = PV_save::cut_short_root_line(w);
     cut_short.length = 0;
     // Without a filter the full window goes to list index 0, legal or not; with one, to the
     // first move searched, since index 0 may be a move left out.
@@ -47,17 +48,17 @@ int32_t search_root(Position& position, uint8_t depth) {
         const uint8_t index = uint8_t(i);
         const Move m = list.move[i];
         if (filtered && !root_move_wanted(m)) continue;
-        if (!make_legal<C, true>(position, list.move, index, 0)) continue;
+        if (!make_legal<C, true>(position, m, w.undo[0])) continue;
         const bool first = filtered ? !legal_seen : i == 0;
         if (!legal_seen) {
             cut_short.moves[0] = m;
             cut_short.length = 1;
         }
         legal_seen = true;
-        ++root_nodes;
-        watch_node_limit();
+        ++w.root_nodes;
+        watch_node_limit(w);
         if (stop_search) {
-            unmake_move<C>(position, list.move, index, 0);
+            unmake_move<C>(position, m, w.undo[0]);
             position.hash_key = entry_key;
             break;
         }
@@ -67,9 +68,9 @@ int32_t search_root(Position& position, uint8_t depth) {
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
         if (depth > 9) print_currmove(list, number, index, depth);
-        current_line[0] = m;
-        key_stack[1] = position.hash_key;
-        fifty_clock[1] = clock_after(m, clock_plus_one);
+        w.current_line[0] = m;
+        w.key_stack[1] = position.hash_key;
+        w.fifty_clock[1] = clock_after(m, clock_plus_one);
 
         // Windows from this side's bound: full (to the far end) or null.
         const int32_t full_low = C == WHITE ? best : -BEST_START;
@@ -77,29 +78,29 @@ int32_t search_root(Position& position, uint8_t depth) {
         const int32_t null_low = C == WHITE ? best : best - 1;
         int32_t v;
         if (first) {
-            v = search<them>(position, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
+            v = search<them>(w, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && depth >= 3) {
-                v = search<them>(position, null_low, null_low + 1, 1, uint8_t(depth - 1), 0, kind_quiet, 0, 0);
+                v = search<them>(w, null_low, null_low + 1, 1, uint8_t(depth - 1), 0, kind_quiet, 0, 0);
                 done = !better<C>(v, best);
             }
             if (!done) {
-                v = search<them>(position, null_low, null_low + 1, 1, cd, 0, kind, gives_check, 0);
-                if (better<C>(v, best)) v = search<them>(position, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
+                v = search<them>(w, null_low, null_low + 1, 1, cd, 0, kind, gives_check, 0);
+                if (better<C>(v, best)) v = search<them>(w, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
             }
         }
 
-        unmake_move<C>(position, list.move, index, 0);
+        unmake_move<C>(position, m, w.undo[0]);
         position.hash_key = entry_key;
         // A child the stop cut short scored nothing: its move is not weighed.
         if (stop_search) break;
 
         if (better<C>(v, best)) {
             best_index = i;
-            best_from = uint8_t(move_from(m));
-            best_to = uint8_t(move_to(m));
-            PV_save::copy_pv_best(line);
+            w.best_from = uint8_t(move_from(m));
+            w.best_to = uint8_t(move_to(m));
+            PV_save::copy_pv_best(w, line);
             if (v != line.score_move)
                 write_line(C == WHITE ? "ERROR white value (search_root)" : "ERROR black value (search_root)");
             // A line that does not start with this move (a fault reported just above) must not
@@ -119,7 +120,7 @@ int32_t search_root(Position& position, uint8_t depth) {
 
     if (!legal_seen) {
         const int32_t score = king_attacked<C>(position) ? -S::sign * mate_score_at(0) : 0;
-        PV_save::store_path_line(score, 0);
+        PV_save::store_path_line(w, score, 0);
         return score;
     }
     // A stopped iteration stores nothing: its score and move are no result.
@@ -127,20 +128,20 @@ int32_t search_root(Position& position, uint8_t depth) {
         if (kept) PV_save::copy_line(cut_short, line);
         return best;
     }
-    if (kept) PV_save::set_pv_best(line);
+    if (kept) PV_save::set_pv_best(w, line);
     // A line searched without the best moves is no score of the position: the table keeps line 1's.
     if (root_moves.excluded_count > 0) return best;
     const uint32_t check = uint32_t(entry_key >> 32);
     const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
     Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
     // A score a fifty-move draw helped to decide holds for this clock only (search.h).
-    if (fifty_draws == draws_at_entry)
+    if (w.fifty_draws == draws_at_entry)
         Transposition_table::save_best_hash_score(check, best, bound_exact<C>, depth, slot);
     return best;
 }
 
-template int32_t search_root<WHITE>(Position&, uint8_t);
-template int32_t search_root<BLACK>(Position&, uint8_t);
+template int32_t search_root<WHITE>(SearchWorker&, uint8_t);
+template int32_t search_root<BLACK>(SearchWorker&, uint8_t);
 
 namespace {
 
@@ -148,11 +149,12 @@ namespace {
 template <Colour C>
 int count_root_moves(Position& position) {
     MoveList list;
-    generate_sorted<C>(list, position);
+    generate_moves<C>(list, position);
+    UndoRecord undo;
     int count = 0;
     for (int i = 0; i < list.move_count; ++i) {
-        if (!root_move_wanted(list.move[i]) || !make_legal<C>(position, list.move, uint8_t(i), 0)) continue;
-        unmake_move<C>(position, list.move, uint8_t(i), 0);
+        if (!root_move_wanted(list.move[i]) || !make_legal<C>(position, list.move[i], undo)) continue;
+        unmake_move<C>(position, list.move[i], undo);
         ++count;
     }
     return count;

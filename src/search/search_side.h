@@ -8,6 +8,7 @@
 #include "board/side.h"
 #include "board/zobrist.h"
 #include "hash/transposition_table.h"
+#include "search/history_snapshots.h"
 #include "search/move_ordering.h"
 
 // The board's colour traits and the sign of the side's goal.
@@ -44,43 +45,42 @@ constexpr int32_t toward(int32_t a, int32_t d) {
     return C == WHITE ? a + d : a - d;
 }
 
-// Captures, then quiet moves, each section sorted by key.
+// Captures, then quiet moves by `scores`, each section sorted by key.
 template <Colour C>
-inline void generate_sorted(MoveList& list, const Position& position) {
-    generate_moves<C>(list, position);
+inline void generate_sorted(MoveList& list, const Position& position, const HistoryScores& scores) {
+    generate_captures<C>(list, position);
+    generate_quiet<C>(list, position, scores);
     sort_sections(list);
 }
 
 // make_legal with the child's key `key` (key_after of the move) given, its slot requested already.
 template <Colour C>
-inline bool make_legal_keyed(Position& position, const Move* moves, uint8_t index, uint8_t ply, KingGuard guard,
-                             uint64_t key) {
+inline bool make_legal_keyed(Position& position, Move m, UndoRecord& undo, KingGuard guard, uint64_t key) {
     const uint64_t before = position.hash_key;
-    make_move<C>(position, moves, index, ply);
+    make_move<C>(position, m, undo);
     position.hash_key = key;
-    if (!king_attacked_after<C>(position, moves[index], guard)) return true;
-    unmake_move<C>(position, moves, index, ply);
+    if (!king_attacked_after<C>(position, m, guard)) return true;
+    unmake_move<C>(position, m, undo);
     position.hash_key = before;
     return false;
 }
 
-// Plays entry `index`; takes it back at once and answers false if it leaves the mover's king attacked
-// (a move the guard shows cannot answer a check is not played at all).
+// Plays `m`, its undo bytes in `undo`; takes it back at once and answers false if it leaves the
+// mover's king attacked (a move the guard shows cannot answer a check is not played at all).
 // WithKey also gives the child its key, taken from the move before make so that the child's table
 // slot loads during make and the king test; an illegal move gets the old key back. Without a guard
 // of the node every move takes the full king test.
 template <Colour C, bool WithKey = false>
-inline bool make_legal(Position& position, const Move* moves, uint8_t index, uint8_t ply,
-                       KingGuard guard = {~Bitboard{0}}) {
-    if (!may_answer_check(moves[index], guard)) return false;
+inline bool make_legal(Position& position, Move m, UndoRecord& undo, KingGuard guard = {~Bitboard{0}}) {
+    if (!may_answer_check(m, guard)) return false;
     if constexpr (WithKey) {
-        const uint64_t key = key_after<C>(position.hash_key, position, moves[index]);
+        const uint64_t key = key_after<C>(position.hash_key, position, m);
         Transposition_table::prefetch_hash(key);
-        return make_legal_keyed<C>(position, moves, index, ply, guard, key);
+        return make_legal_keyed<C>(position, m, undo, guard, key);
     }
-    make_move<C>(position, moves, index, ply);
-    if (!king_attacked_after<C>(position, moves[index], guard)) return true;
-    unmake_move<C>(position, moves, index, ply);
+    make_move<C>(position, m, undo);
+    if (!king_attacked_after<C>(position, m, guard)) return true;
+    unmake_move<C>(position, m, undo);
     return false;
 }
 

@@ -11,7 +11,7 @@
 #include "driver/iterative_deepening.h"
 #include "driver/position_command.h"
 #include "hash/transposition_table.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 #include "tools/bench_positions.h"
 #include "tools/msvcrt_rand.h"
 #include "tools/tool_commands.h"
@@ -49,10 +49,9 @@ int bench_tool(int argc, char** argv) {
         char position_line[160];
         std::snprintf(position_line, sizeof position_line, "position fen %s", bench_positions[i]);
         position_command(position_line);
-        quiescence_nodes = 0;
         go_command(go_line);
         nodes += go_nodes;
-        visited += go_nodes + quiescence_nodes;
+        visited += go_nodes + main_worker.quiescence_nodes;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     output_muted = false;

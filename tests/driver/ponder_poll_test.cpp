@@ -19,7 +19,7 @@ TEST(PonderPoll, StoppedSearchLeavesTheNextLinesUnread) {
 
     pondering = true;
     stop_search = 1;
-    for (int node = 0; node < 4096; ++node) watch_deadline();
+    for (int node = 0; node < 4096; ++node) watch_deadline(main_worker);
     EXPECT_TRUE(input_pending()) << "a stopped search read the line behind stop";
 
     pondering = false;

@@ -14,7 +14,6 @@
 #include "board/zobrist.h"
 #include "driver/move_text.h"
 #include "driver/position_command.h"
-#include "search/search_state.h"
 
 namespace {
 

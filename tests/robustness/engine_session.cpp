@@ -25,6 +25,7 @@
 #include "driver/uci_loop.h"
 #include "hash/transposition_table.h"
 #include "search/pv_save.h"
+#include "search/worker.h"
 #include "support/engine_faults.h"
 
 namespace {
@@ -323,7 +324,7 @@ std::string replay_input(const uint8_t* data, size_t size, bool slow) {
     } else {
         Transposition_table::clear_hash_table();
     }
-    PV_save::get_pv_best() = PVLine{};  // set_pv_best would do nothing after a stopped search
+    PV_save::get_pv_best(main_worker) = PVLine{};  // set_pv_best would do nothing after a stopped search
 
     const char* text = reinterpret_cast<const char*>(data);
     size_t start = 0;

@@ -28,29 +28,29 @@ TEST_F(SearchTest, BetaCutoffRaisesKillersAndHistory) {
     for (const CutoffCase& c : cutoff_cases) {
         SCOPED_TRACE(c.fen);
         Position& p = set_up(c.fen);
-        key_stack[1] = p.hash_key;
-        for (auto& row : history[WHITE])
+        main_worker.key_stack[1] = p.hash_key;
+        for (auto& row : main_worker.history[WHITE])
             for (int32_t& h : row) h = c.history_fill;
-        for (auto& row : history[BLACK])
+        for (auto& row : main_worker.history[BLACK])
             for (int32_t& h : row) h = 7;
-        killer_1[1] = old_killer;
+        main_worker.killer_1[1] = old_killer;
 
-        const int32_t v = search_white(p, -BEST_START, -5000, 1, 3, 1, kind_quiet, 0, 0);
+        const int32_t v = search_white(main_worker, -BEST_START, -5000, 1, 3, 1, kind_quiet, 0, 0);
         EXPECT_GE(v, -5000);
 
-        const Move m = killer_1[1];
+        const Move m = main_worker.killer_1[1];
         if (c.quiet_cutoff) {
             EXPECT_NE(m, old_killer);
-            EXPECT_EQ(killer_2[1], old_killer);
+            EXPECT_EQ(main_worker.killer_2[1], old_killer);
         } else {
             EXPECT_EQ(m, old_killer);
-            EXPECT_EQ(killer_2[1], 0);
+            EXPECT_EQ(main_worker.killer_2[1], 0);
         }
         for (int piece = 0; piece < 7; ++piece) {
             for (int to = 0; to < 64; ++to) {
                 const bool refuter = c.quiet_cutoff && piece == move_piece(m) && to == move_to(m);
-                EXPECT_EQ(history[WHITE][piece][to], refuter ? c.raised : c.others) << piece << " " << to;
-                EXPECT_EQ(history[BLACK][piece][to], 7);
+                EXPECT_EQ(main_worker.history[WHITE][piece][to], refuter ? c.raised : c.others) << piece << " " << to;
+                EXPECT_EQ(main_worker.history[BLACK][piece][to], 7);
             }
         }
     }
@@ -79,10 +79,10 @@ TEST_F(SearchTest, NullMoveCutsOffWhereAllowed) {
         Position& p = set_up(fen);
         ASSERT_EQ(p.taking_passage_yes, 1);
         const uint64_t key = p.hash_key;
-        key_stack[1] = key;
-        key_stack[2] = 2;
+        main_worker.key_stack[1] = key;
+        main_worker.key_stack[2] = 2;
 
-        const int32_t v = search_white(p, -1, 0, 1, c.depth, 0, c.last_kind, 0, c.no_null);
+        const int32_t v = search_white(main_worker, -1, 0, 1, c.depth, 0, c.last_kind, 0, c.no_null);
         EXPECT_EQ(v == 0, c.null_cutoff) << v;
         EXPECT_EQ(p.hash_key, key);
         EXPECT_EQ(p.colour_move, WHITE);
@@ -92,8 +92,8 @@ TEST_F(SearchTest, NullMoveCutsOffWhereAllowed) {
             Position child = p;
             NullMoveUndo undo;
             make_null_move(child, undo);
-            EXPECT_EQ(key_stack[2], child.hash_key);
-            EXPECT_EQ(search_nodes, 0u);
+            EXPECT_EQ(main_worker.key_stack[2], child.hash_key);
+            EXPECT_EQ(main_worker.search_nodes, 0u);
         }
     }
 }
@@ -115,26 +115,27 @@ TEST_F(SearchTest, MateAndStalemateScoreByPly) {
         for (uint8_t ply : {uint8_t(1), uint8_t(3)}) {
             SCOPED_TRACE(testing::Message() << c.fen << " ply " << int(ply));
             Position& p = set_up(c.fen);
-            key_stack[ply] = p.hash_key;
+            main_worker.key_stack[ply] = p.hash_key;
             const bool white = p.colour_move == WHITE;
-            const int32_t v = white ? search_white(p, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0)
-                                    : search_black(p, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0);
+            const int32_t v =
+                white ? search_white(main_worker, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0)
+                      : search_black(main_worker, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0);
             int32_t expected = 0;
             if (c.mated) expected = white ? ply * 1000 - MATE_SCORE : MATE_SCORE - ply * 1000;
             EXPECT_EQ(v, expected);
-            EXPECT_EQ(PV_save::get_pv_best().score_move, expected);
-            EXPECT_EQ(PV_save::get_pv_best().length, ply);
+            EXPECT_EQ(PV_save::get_pv_best(main_worker).score_move, expected);
+            EXPECT_EQ(PV_save::get_pv_best(main_worker).length, ply);
         }
     }
 }
 
 TEST_F(SearchTest, StoppedSearchWhiteReturnsZeroAtOnce) {
     Position& p = set_up("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1");
-    key_stack[1] = p.hash_key;
+    main_worker.key_stack[1] = p.hash_key;
     stop_search = 1;
-    EXPECT_EQ(search_white(p, -BEST_START, BEST_START, 1, 6, 1, kind_quiet, 0, 0), 0);
-    EXPECT_EQ(search_nodes, 0u);
-    EXPECT_EQ(quiescence_nodes, 0u);
+    EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, 1, 6, 1, kind_quiet, 0, 0), 0);
+    EXPECT_EQ(main_worker.search_nodes, 0u);
+    EXPECT_EQ(main_worker.quiescence_nodes, 0u);
 }
 
 // Checks and captures everywhere: lines run into the last ply the tables hold.
@@ -149,21 +150,22 @@ TEST_F(SearchTest, LinesEndAtTheLastPly) {
         SCOPED_TRACE(fen);
         Position& p = set_up(fen);
         const uint64_t key = p.hash_key;
-        for (int k = 0; k < PLY_TABLE_SIZE; ++k) current_line[k] = k + 1;
+        for (int k = 0; k < PLY_TABLE_SIZE; ++k) main_worker.current_line[k] = k + 1;
 
-        quiescence_nodes = 0;
-        EXPECT_EQ(quiescence_white(p, -BEST_START, BEST_START, MAX_PLY, 1), static_score(p));
-        EXPECT_EQ(quiescence_nodes, 1u);
-        EXPECT_EQ(PV_save::get_pv_best().length, MAX_PLY);
-        EXPECT_EQ(search_white(p, -BEST_START, BEST_START, MAX_PLY, MAX_PLY, 1, kind_quiet, 0, 0), static_score(p));
+        main_worker.quiescence_nodes = 0;
+        EXPECT_EQ(quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY, 1), static_score(p));
+        EXPECT_EQ(main_worker.quiescence_nodes, 1u);
+        EXPECT_EQ(PV_save::get_pv_best(main_worker).length, MAX_PLY);
+        EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, MAX_PLY, MAX_PLY, 1, kind_quiet, 0, 0),
+                  static_score(p));
 
         // A few plies before the end, with check extensions and capture sequences under way.
-        quiescence_white(p, -BEST_START, BEST_START, MAX_PLY - 6, 1);
-        key_stack[MAX_PLY - 3] = key;
-        const int32_t v = search_white(p, -BEST_START, BEST_START, MAX_PLY - 3, MAX_PLY, 1, kind_quiet, 0, 0);
+        quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 6, 1);
+        main_worker.key_stack[MAX_PLY - 3] = key;
+        const int32_t v = search_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 3, MAX_PLY, 1, kind_quiet, 0, 0);
         EXPECT_LT(v, MATE_SCORE);
         EXPECT_GT(v, -MATE_SCORE);
-        EXPECT_LE(PV_save::get_pv_best().length, MAX_PLY);
+        EXPECT_LE(PV_save::get_pv_best(main_worker).length, MAX_PLY);
         EXPECT_EQ(p.hash_key, key);
     }
 }

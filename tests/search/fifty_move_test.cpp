@@ -33,7 +33,7 @@ TEST_F(SearchTest, FiftyMoveRuleDrawsWhatTheClockEnds) {
         SCOPED_TRACE(c.fen);
         set_up(c.fen);
         go_command("go depth 8");
-        const int32_t score = PV_save::get_pv_best().score_move;
+        const int32_t score = PV_save::get_pv_best(main_worker).score_move;
         if (c.score == ANY_WIN) EXPECT_GT(score, 500);
         else EXPECT_EQ(score, c.score);
     }
@@ -47,17 +47,17 @@ TEST_F(SearchTest, FiftyMoveDrawsAreNotStoredForLowerClocks) {
         SCOPED_TRACE(position);
         set_up((position + " 0 1").c_str());
         go_command("go depth 6");
-        const int32_t fresh = PV_save::get_pv_best().score_move;
+        const int32_t fresh = PV_save::get_pv_best(main_worker).score_move;
         ASSERT_GT(std::abs(fresh), 1000);
 
         set_up((position + " 94 1").c_str());
         go_command("go depth 14");
-        EXPECT_EQ(PV_save::get_pv_best().score_move, 0);
+        EXPECT_EQ(PV_save::get_pv_best(main_worker).score_move, 0);
         // Not cleared: the fixture's set_up would clear the table.
         position_command(("position fen " + position + " 0 1").c_str());
         go_command("go depth 6");
         // The entries the draws did not decide may steer it a little.
-        EXPECT_NEAR(PV_save::get_pv_best().score_move, fresh, 50);
+        EXPECT_NEAR(PV_save::get_pv_best(main_worker).score_move, fresh, 50);
     }
 }
 

@@ -8,50 +8,65 @@
 
 #include "search/history_snapshots.h"
 #include "search/move_ordering.h"
+#include "search/worker.h"
 
 namespace {
 
+// A colour's snapshots with its scores, as a node of that colour uses them.
+template <Colour C>
+struct ColourScores {
+    HistorySnapshots& snapshots = main_worker.snapshots[C];
+    HistoryScores& scores = main_worker.history[C];
+    uint32_t begin() { return begin_waiting(snapshots); }
+    void change() { before_history_change(snapshots, scores); }
+    const HistoryScores& since(uint32_t ticket) { return scores_since(snapshots, scores, ticket); }
+    void end(uint32_t ticket) { end_waiting(snapshots, ticket); }
+};
+
 TEST(LazyQuiets, WaitingNodesKeepTheScoresOfTheirStart) {
-    std::memset(history, 0, sizeof history);
-    int32_t& score = history[WHITE][KNIGHT][20];
+    std::memset(main_worker.history, 0, sizeof main_worker.history);
+    ColourScores<WHITE> white;
+    ColourScores<BLACK> black_side;
+    int32_t& score = main_worker.history[WHITE][KNIGHT][20];
     score = 5;
-    const uint32_t outer = begin_waiting<WHITE>();
-    const uint32_t black = begin_waiting<BLACK>();
-    before_history_change<WHITE>();
+    const uint32_t outer = white.begin();
+    const uint32_t black = black_side.begin();
+    white.change();
     score = 9;
-    const uint32_t inner = begin_waiting<WHITE>();  // began after the first change
-    EXPECT_EQ(scores_since<WHITE>(outer)[KNIGHT][20], 5);
-    EXPECT_EQ(scores_since<WHITE>(inner)[KNIGHT][20], 9);
-    before_history_change<WHITE>();
+    const uint32_t inner = white.begin();  // began after the first change
+    EXPECT_EQ(white.since(outer)[KNIGHT][20], 5);
+    EXPECT_EQ(white.since(inner)[KNIGHT][20], 9);
+    white.change();
     score = 12;
-    EXPECT_EQ(scores_since<WHITE>(outer)[KNIGHT][20], 5);
-    EXPECT_EQ(scores_since<WHITE>(inner)[KNIGHT][20], 9);
-    EXPECT_EQ(history_snapshots[WHITE].used, 2u);
-    end_waiting<WHITE>(inner);
-    EXPECT_EQ(scores_since<WHITE>(outer)[KNIGHT][20], 5);
-    EXPECT_EQ(history_snapshots[WHITE].used, 1u);
+    EXPECT_EQ(white.since(outer)[KNIGHT][20], 5);
+    EXPECT_EQ(white.since(inner)[KNIGHT][20], 9);
+    EXPECT_EQ(main_worker.snapshots[WHITE].used, 2u);
+    white.end(inner);
+    EXPECT_EQ(white.since(outer)[KNIGHT][20], 5);
+    EXPECT_EQ(main_worker.snapshots[WHITE].used, 1u);
     // White's changes took no copy for Black's waiting node.
-    EXPECT_EQ(history_snapshots[BLACK].used, 0u);
-    EXPECT_EQ(&scores_since<BLACK>(black), &history[BLACK]);
-    end_waiting<WHITE>(outer);
-    end_waiting<BLACK>(black);
+    EXPECT_EQ(main_worker.snapshots[BLACK].used, 0u);
+    EXPECT_EQ(&black_side.since(black), &main_worker.history[BLACK]);
+    white.end(outer);
+    black_side.end(black);
     for (Colour c : {WHITE, BLACK}) {
-        EXPECT_EQ(history_snapshots[c].used, 0u);
-        EXPECT_EQ(history_snapshots[c].waiting, 0u);
+        EXPECT_EQ(main_worker.snapshots[c].used, 0u);
+        EXPECT_EQ(main_worker.snapshots[c].waiting, 0u);
     }
 }
 
 TEST(LazyQuiets, NodesWaitingTogetherShareOneCopy) {
-    std::memset(history, 0, sizeof history);
-    const uint32_t first = begin_waiting<BLACK>(), second = begin_waiting<BLACK>();
-    before_history_change<BLACK>();
-    history[BLACK][PAWN][30] = 4;
-    EXPECT_EQ(history_snapshots[BLACK].used, 1u);
-    end_waiting<BLACK>(second);
-    EXPECT_EQ(history_snapshots[BLACK].used, 1u);  // still held by the first
-    EXPECT_EQ(scores_since<BLACK>(first)[PAWN][30], 0);
-    end_waiting<BLACK>(first);
-    EXPECT_EQ(history_snapshots[BLACK].used, 0u);
+    std::memset(main_worker.history, 0, sizeof main_worker.history);
+    ColourScores<BLACK> black;
+    const uint32_t first = black.begin(), second = black.begin();
+    black.change();
+    main_worker.history[BLACK][PAWN][30] = 4;
+    EXPECT_EQ(main_worker.snapshots[BLACK].used, 1u);
+    black.end(second);
+    EXPECT_EQ(main_worker.snapshots[BLACK].used, 1u);  // still held by the first
+    EXPECT_EQ(black.since(first)[PAWN][30], 0);
+    black.end(first);
+    EXPECT_EQ(main_worker.snapshots[BLACK].used, 0u);
 }
 
 std::vector<Move> order_of(MoveList list, int capture_count, bool quiets_later, Move hash, Move k1, Move k2) {

@@ -29,23 +29,23 @@ TEST_F(SearchTest, RazoringAndReverseFutility) {
             // Nothing to capture for either side, so a razoring quiescence call stands pat.
             Position& p =
                 set_up(white ? "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1" : "4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
-            key_stack[1] = p.hash_key;
+            main_worker.key_stack[1] = p.hash_key;
             const int32_t s = static_score(p);
             const uint8_t depth = uint8_t(1 + c.remaining);
             int32_t v;
             if (white) {
                 const int32_t beta = s + c.bound_offset;
-                v = search_white(p, beta - 1, beta, 1, depth, 0, kind_quiet, 0, c.no_null);
+                v = search_white(main_worker, beta - 1, beta, 1, depth, 0, kind_quiet, 0, c.no_null);
             } else {
                 const int32_t alpha = s - c.bound_offset;
-                v = search_black(p, alpha, alpha + 1, 1, depth, 0, kind_quiet, 0, c.no_null);
+                v = search_black(main_worker, alpha, alpha + 1, 1, depth, 0, kind_quiet, 0, c.no_null);
             }
             if (c.expect == Expect::search) {
-                EXPECT_GT(search_nodes, 0u);
+                EXPECT_GT(main_worker.search_nodes, 0u);
             } else {
                 EXPECT_EQ(v, s);
-                EXPECT_EQ(search_nodes, 0u);
-                EXPECT_EQ(quiescence_nodes, c.expect == Expect::razor ? 1u : 0u);
+                EXPECT_EQ(main_worker.search_nodes, 0u);
+                EXPECT_EQ(main_worker.quiescence_nodes, c.expect == Expect::razor ? 1u : 0u);
             }
         }
     }

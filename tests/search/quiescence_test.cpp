@@ -21,11 +21,12 @@ TEST_F(SearchTest, QuiescenceFailLowStartsAtTheDeltaOfTheHiddenClass) {
         // Neither side has a capture.
         Position& white = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1");
         const int32_t stand = static_score(white);
-        EXPECT_EQ(quiescence_white(white, stand + c.shortfall, stand + c.shortfall + 10, 1, 0), stand + c.best_start);
+        EXPECT_EQ(quiescence_white(main_worker, stand + c.shortfall, stand + c.shortfall + 10, 1, 0),
+                  stand + c.best_start);
 
         Position& black = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
         const int32_t black_stand = static_score(black);
-        EXPECT_EQ(quiescence_black(black, black_stand - c.shortfall - 10, black_stand - c.shortfall, 1, 0),
+        EXPECT_EQ(quiescence_black(main_worker, black_stand - c.shortfall - 10, black_stand - c.shortfall, 1, 0),
                   black_stand - c.best_start);
     }
 }
@@ -54,10 +55,10 @@ TEST_F(SearchTest, QuiescenceHidesOnlyTheClassesBelowTheShortfall) {
                 Position& p = set_up(white ? c.white_fen : c.black_fen);
                 const Bitboard white_all = p.all_white_piece, black_all = p.all_black_piece;
                 const int32_t stand = static_score(p);
-                quiescence_nodes = 0;
-                if (white) quiescence_white(p, stand + shortfall, stand + shortfall + 1, 1, 0);
-                else quiescence_black(p, stand - shortfall - 1, stand - shortfall, 1, 0);
-                const bool generated = quiescence_nodes > 1;
+                main_worker.quiescence_nodes = 0;
+                if (white) quiescence_white(main_worker, stand + shortfall, stand + shortfall + 1, 1, 0);
+                else quiescence_black(main_worker, stand - shortfall - 1, stand - shortfall, 1, 0);
+                const bool generated = main_worker.quiescence_nodes > 1;
                 EXPECT_EQ(generated, shortfall < c.hidden_from);
                 // The hidden targets are back before anything else happens.
                 EXPECT_EQ(p.all_white_piece, white_all);
@@ -73,18 +74,18 @@ TEST_F(SearchTest, QuiescenceCapturesTheKingWhateverTheShortfall) {
     for (uint8_t ply : {uint8_t(1), uint8_t(7)}) {
         Position& p = set_up("4k3/8/8/8/8/8/8/K3R3 b - - 0 1", "e8e7");
         const int32_t stand = static_score(p);
-        EXPECT_EQ(quiescence_white(p, stand + 5000, stand + 5001, ply, 0), MATE_SCORE - ply * 1000);
+        EXPECT_EQ(quiescence_white(main_worker, stand + 5000, stand + 5001, ply, 0), MATE_SCORE - ply * 1000);
         Position& q = set_up("k3r3/8/8/8/8/8/8/4K3 w - - 0 1", "e1e2");
-        EXPECT_EQ(quiescence_black(q, -MATE_SCORE, static_score(q) - 5000, ply, 0), ply * 1000 - MATE_SCORE);
+        EXPECT_EQ(quiescence_black(main_worker, -MATE_SCORE, static_score(q) - 5000, ply, 0), ply * 1000 - MATE_SCORE);
     }
 }
 
 TEST_F(SearchTest, QuiescenceStandPatLeavesThePathAsTheLine) {
     Position& p = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1");
-    for (int k = 0; k < 3; ++k) current_line[k] = 500 + k;
+    for (int k = 0; k < 3; ++k) main_worker.current_line[k] = 500 + k;
     const int32_t stand = static_score(p);
-    EXPECT_EQ(quiescence_white(p, stand - 50, stand + 50, 3, 1), stand);
-    const PVLine& line = PV_save::get_pv_best();
+    EXPECT_EQ(quiescence_white(main_worker, stand - 50, stand + 50, 3, 1), stand);
+    const PVLine& line = PV_save::get_pv_best(main_worker);
     EXPECT_EQ(line.score_move, stand);
     ASSERT_EQ(line.length, 3);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(line.moves[k], 500 + k);

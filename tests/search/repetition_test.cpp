@@ -7,7 +7,7 @@ namespace {
 struct RepetitionCase {
     uint8_t ply;
     uint16_t game_count;
-    bool in_game;  // the repeated key sits in game_keys, else in key_stack
+    bool in_game;  // the repeated key sits in game_keys, else in main_worker.key_stack
     int index;
     bool repeats;
 };
@@ -32,17 +32,17 @@ TEST_F(SearchTest, RepetitionAgainstGameAndPath) {
         const uint64_t repeated_key = 0x123456789ABCDEF0ULL;
         for (int i = 0; i < 1000; ++i) game_keys[i] = 5000000 + uint64_t(i);
         game_key_count = c.game_count;
-        for (int i = 0; i < PLY_TABLE_SIZE; ++i) current_line[i] = 1000 + i;
+        for (int i = 0; i < PLY_TABLE_SIZE; ++i) main_worker.current_line[i] = 1000 + i;
         if (c.in_game) game_keys[c.index] = repeated_key;
-        else key_stack[c.index] = repeated_key;
-        key_stack[c.ply] = repeated_key;
-        PV_save::get_pv_best().length = 0;
-        PV_save::get_pv_best().score_move = 77;
+        else main_worker.key_stack[c.index] = repeated_key;
+        main_worker.key_stack[c.ply] = repeated_key;
+        PV_save::get_pv_best(main_worker).length = 0;
+        PV_save::get_pv_best(main_worker).score_move = 77;
 
-        const int32_t v = search_white(p, -BEST_START, BEST_START, c.ply, c.ply, 1, kind_quiet, 0, 0);
+        const int32_t v = search_white(main_worker, -BEST_START, BEST_START, c.ply, c.ply, 1, kind_quiet, 0, 0);
         if (c.repeats) {
             EXPECT_EQ(v, 0);
-            const PVLine& line = PV_save::get_pv_best();
+            const PVLine& line = PV_save::get_pv_best(main_worker);
             EXPECT_EQ(line.score_move, 0);
             ASSERT_EQ(line.length, c.ply);
             for (int k = 0; k < c.ply; ++k) EXPECT_EQ(line.moves[k], 1000 + k);

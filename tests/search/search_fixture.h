@@ -16,7 +16,7 @@
 #include "search/pv_save.h"
 #include "search/search.h"
 #include "search/search_side.h"
-#include "search/search_state.h"
+#include "search/worker.h"
 
 class SearchTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
     void SetUp() override { output_muted = true; }
     void TearDown() override { output_muted = false; }
 
-    // The live position from a FEN, with a cleared table and fresh search tables.
+    // The main worker's position from a FEN, with a cleared table and fresh search tables.
     static Position& set_up(const char* fen, const char* moves = nullptr) {
         char line[512];
         std::snprintf(line, sizeof line, "position fen %s%s%s", fen, moves ? " moves " : "", moves ? moves : "");
@@ -43,7 +43,7 @@ protected:
         prepare_search(live_position);
         // No time limit, and counts from zero, as iterative deepening starts them.
         hard_time_limit = -1;
-        search_nodes = root_nodes = quiescence_nodes = 0;
-        return live_position;
+        main_worker.search_nodes = main_worker.root_nodes = main_worker.quiescence_nodes = 0;
+        return main_worker.position;
     }
 };

@@ -26,12 +26,13 @@ TEST_F(SearchTest, RootWithoutLegalMoves) {
     for (const RootCase& c : no_move_cases) {
         SCOPED_TRACE(c.fen);
         Position& p = set_up(c.fen);
-        PV_save::get_pv_best().length = 5;
-        const int32_t v = p.colour_move == WHITE ? search_root_white(p, 3) : search_root_black(p, 3);
+        PV_save::get_pv_best(main_worker).length = 5;
+        const int32_t v =
+            p.colour_move == WHITE ? search_root_white(main_worker, 3) : search_root_black(main_worker, 3);
         EXPECT_EQ(v, c.score);
-        EXPECT_EQ(PV_save::get_pv_best().score_move, c.score);
-        EXPECT_EQ(PV_save::get_pv_best().length, 0);
-        EXPECT_EQ(root_nodes, 0u);
+        EXPECT_EQ(PV_save::get_pv_best(main_worker).score_move, c.score);
+        EXPECT_EQ(PV_save::get_pv_best(main_worker).length, 0);
+        EXPECT_EQ(main_worker.root_nodes, 0u);
     }
 }
 
@@ -63,7 +64,7 @@ TEST_F(SearchTest, ForcedMateLeavesItsLine) {
         SCOPED_TRACE(c.fen);
         set_up(c.fen);
         go_command("go depth 5");
-        const PVLine& line = PV_save::get_pv_best();
+        const PVLine& line = PV_save::get_pv_best(main_worker);
         EXPECT_EQ(line.score_move, c.score);
         EXPECT_EQ(line_text(line), c.line);
     }
@@ -73,23 +74,23 @@ TEST_F(SearchTest, StoppedRootAnswersItsOwnMoveAndStoresNoLine) {
     // The poll's line read must not wait on the test's input.
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     // Black is lost, so the zeros of the stopped children look best to it.
-    Position& p = set_up("4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1");
-    PVLine& best = PV_save::get_pv_best();
+    set_up("4k3/8/8/8/8/8/8/QQ2K3 b - - 0 1");
+    PVLine& best = PV_save::get_pv_best(main_worker);
     const Move stale = pack_move(0, kind_quiet, 0, 1, ROOK);
     best.moves[0] = stale;
     best.length = 1;
     best.score_move = 0;
     // The first poll comes at the first search_white call and finds the hard limit passed.
-    poll_counter = 50001;
+    main_worker.poll_counter = 50001;
     hard_time_limit = 0.001;
     iteration_start = std::clock();
 
-    search_root_black(p, 4);
+    search_root_black(main_worker, 4);
     EXPECT_EQ(stop_search, 1);
     // The best line is as the stop found it; the root's own choice is its first legal move.
     EXPECT_EQ(best.length, 1);
     EXPECT_EQ(best.moves[0], stale);
-    const PVLine& cut_short = PV_save::cut_short_root_line();
+    const PVLine& cut_short = PV_save::cut_short_root_line(main_worker);
     ASSERT_EQ(cut_short.length, 1);
     EXPECT_EQ(move_from(cut_short.moves[0]), 60);  // the Black king's move
 }

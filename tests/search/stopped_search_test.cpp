@@ -26,10 +26,10 @@ Learnt at_stop;
 void take(Learnt& s) {
     s.table.assign(Transposition_table::p_hash_moves,
                    Transposition_table::p_hash_moves + Transposition_table::hash_mask + 1);
-    std::memcpy(s.killers[0], killer_1, sizeof killer_1);
-    std::memcpy(s.killers[1], killer_2, sizeof killer_2);
-    std::memcpy(s.scores, history, sizeof history);
-    PV_save::copy_line(s.line, PV_save::get_pv_best());
+    std::memcpy(s.killers[0], main_worker.killer_1, sizeof main_worker.killer_1);
+    std::memcpy(s.killers[1], main_worker.killer_2, sizeof main_worker.killer_2);
+    std::memcpy(s.scores, main_worker.history, sizeof main_worker.history);
+    PV_save::copy_line(s.line, PV_save::get_pv_best(main_worker));
     s.taken = true;
 }
 
@@ -68,11 +68,12 @@ bool legal_answer(Position& p, const std::string& output) {
     generate_moves(list, p);
     const int index = named_move(list, text);
     if (index < 0) return false;
-    const bool legal = p.colour_move == WHITE ? make_legal<WHITE>(p, list.move, uint8_t(index), 0)
-                                              : make_legal<BLACK>(p, list.move, uint8_t(index), 0);
+    UndoRecord undo;
+    const Move m = list.move[index];
+    const bool legal = p.colour_move == WHITE ? make_legal<WHITE>(p, m, undo) : make_legal<BLACK>(p, m, undo);
     if (legal) {
-        if (p.colour_move == WHITE) unmake_move<WHITE>(p, list.move, uint8_t(index), 0);
-        else unmake_move<BLACK>(p, list.move, uint8_t(index), 0);
+        if (p.colour_move == WHITE) unmake_move<WHITE>(p, m, undo);
+        else unmake_move<BLACK>(p, m, undo);
     }
     return legal;
 }
@@ -170,7 +171,7 @@ TEST_F(SearchTest, NextSearchFindsNoMadeUpBound) {
     ASSERT_EQ(stop_search, 1);
     position_command((std::string("position fen ") + fen).c_str());
     go_command("go depth 3");
-    EXPECT_EQ(PV_save::get_pv_best().score_move, mate_score_at(3));
+    EXPECT_EQ(PV_save::get_pv_best(main_worker).score_move, mate_score_at(3));
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "search/history_snapshots.h"
-
-HistorySnapshots history_snapshots[2];
