@@ -40,7 +40,7 @@ bool repeated(const SearchWorker& w, uint8_t ply) {
 
 // A node the fifty-move rule has drawn, unless the side to move is mated.
 template <Colour C>
-[[gnu::noinline, gnu::cold]] int32_t fifty_move_score(SearchWorker& w, uint8_t ply, uint8_t pv_node) {
+[[gnu::noinline, gnu::cold]] int32_t fifty_move_score(SearchWorker& w, uint8_t ply, NodeKind node) {
     Position& position = w.position;
     int32_t score = 0;
     if (king_attacked<C>(position)) {
@@ -55,7 +55,7 @@ template <Colour C>
         if (mated) score = -SearchSide<C>::sign * mate_score_at(ply);
     }
     if (score == 0) ++w.fifty_draws;
-    if (pv_node) PV_save::store_path_line(w, score, ply);
+    if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
     return score;
 }
 
@@ -74,14 +74,14 @@ void raise_history(SearchWorker& w, Move m, int remaining) {
 // Steps 6 to 12, for the nodes that steps 1 to 5 do not settle.
 template <Colour C>
 [[gnu::noinline]] int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                                       uint8_t pv_node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
+                                       NodeKind node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
 
 }  // namespace
 
 // The full-width node, step by step; search.h gives the conventions. Most calls end by step 5 (at
 // the horizon above all), so the move loop and its frame are set up in search_moves only.
 template <Colour C>
-int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null) {
     // Steps 1 and 2. Stop test and input polling: only White's twin does them, since
     // Black's children are White's.
@@ -98,37 +98,37 @@ int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_
 
     // Step 3. Repetition of a position four, six, ... plies back.
     if (repeated(w, ply)) {
-        if (pv_node) PV_save::store_path_line(w, 0, ply);
+        if (node == NodeKind::pv) PV_save::store_path_line(w, 0, ply);
         return 0;
     }
 
     // The fifty-move rule, before the table: a drawn node takes no stored score.
-    if (w.fifty_clock[ply] >= FIFTY_MOVE_PLIES) return fifty_move_score<C>(w, ply, pv_node);
+    if (w.fifty_clock[ply] >= FIFTY_MOVE_PLIES) return fifty_move_score<C>(w, ply, node);
 
     // Step 4. Table cutoff, at null-window nodes only.
     const int remaining = int(depth) - int(ply);
-    if (!pv_node) {
+    if (node == NodeKind::non_pv) {
         int32_t score;
         if (Transposition_table::look_hash_score<C>(w.position.hash_key, alpha, beta, remaining, score)) return score;
     }
 
     // Step 5. Horizon: the capture search takes over. No deeper ply fits the per-ply tables either.
-    if (depth <= ply) return quiescence<C>(w, alpha, beta, ply, pv_node);
+    if (depth <= ply) return quiescence<C>(w, alpha, beta, ply, node);
     if (ply >= MAX_PLY) {
         const int32_t score = static_score(w.position);
-        if (pv_node) PV_save::store_path_line(w, score, ply);
+        if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
         return score;
     }
-    return search_moves<C>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+    return search_moves<C>(w, alpha, beta, ply, depth, node, last_kind, in_check, no_null);
 }
 
-template int32_t search<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
-template int32_t search<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, uint8_t, int32_t, uint8_t, uint8_t);
+template int32_t search<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, NodeKind, int32_t, uint8_t, uint8_t);
+template int32_t search<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t, NodeKind, int32_t, uint8_t, uint8_t);
 
 namespace {
 
 template <Colour C>
-int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
                      int32_t last_kind, uint8_t in_check, uint8_t no_null) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
@@ -154,13 +154,13 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     }
 
     // Step 6. Pruning before the move loop, at null-window nodes only.
-    if (!pv_node) {
+    if (node == NodeKind::non_pv) {
         // Step 6.1. Razoring and reverse futility near the horizon.
         if (remaining <= 3 && !in_check) {
             int32_t s = static_score(position);
             const int32_t t = toward<C>(their, -razor_margin[remaining]);
             if (better<C>(t, s)) {
-                s = quiescence<C>(w, reach_low<C>(t), reach_low<C>(t) + 1, ply, 0);
+                s = quiescence<C>(w, reach_low<C>(t), reach_low<C>(t) + 1, ply, NodeKind::non_pv);
                 if (better<C>(t, s)) return s;
             }
             if (!no_null && at_least<C>(s, toward<C>(their, futility_margin[remaining]))) return s;
@@ -178,14 +178,14 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
 
             const uint64_t counted = w.search_nodes;
             const int32_t v = search<them>(w, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
-                                           uint8_t(depth - 3), 0, last_kind, in_check, 1);
+                                           uint8_t(depth - 3), NodeKind::non_pv, last_kind, in_check, 1);
             w.search_nodes = counted;
             unmake_null_move(position, undo);
 
             if (at_least<C>(v, their)) {
                 if (remaining <= 5) return their;
                 const int32_t verified = search<C>(w, reach_low<C>(their), reach_low<C>(their) + 1, ply,
-                                                   uint8_t(depth - 5), 0, last_kind, in_check, 1);
+                                                   uint8_t(depth - 5), NodeKind::non_pv, last_kind, in_check, 1);
                 if (at_least<C>(verified, their)) return their;
             }
         }
@@ -251,7 +251,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
 
         // Step 10.4. The path, for the best line.
-        if (pv_node) w.current_line[ply] = m;
+        if (node == NodeKind::pv) w.current_line[ply] = m;
 
         // Step 10.6. Child search: the first move with this node's window, the others with a
         // null window, quiet late moves reduced first, and a PV re-search of what beats `own`.
@@ -259,19 +259,24 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
         const int32_t null_low = reach_low<them>(own);
         int32_t v;
         if (i == 0) {
-            if (pv_node) v = search<them>(w, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
-            else v = search<them>(w, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
+            if (node == NodeKind::pv)
+                v = search<them>(w, alpha, beta, child_ply, cd, NodeKind::pv, kind, gives_check, no_null);
+            else
+                v = search<them>(w, null_low, null_low + 1, child_ply, cd, NodeKind::non_pv, kind, gives_check,
+                                 no_null);
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && m != w.killer_1[ply] && m != w.killer_2[ply] &&
                 int(cd) - int(child_ply) > 1) {
-                v = search<them>(w, null_low, null_low + 1, child_ply, uint8_t(cd - 1), 0, kind_quiet, 0, no_null);
+                v = search<them>(w, null_low, null_low + 1, child_ply, uint8_t(cd - 1), NodeKind::non_pv, kind_quiet, 0,
+                                 no_null);
                 done = !better<C>(v, own);
             }
             if (!done) {
-                v = search<them>(w, null_low, null_low + 1, child_ply, cd, 0, kind, gives_check, no_null);
-                if (pv_node && better<C>(v, own))
-                    v = search<them>(w, alpha, beta, child_ply, cd, 1, kind, gives_check, no_null);
+                v = search<them>(w, null_low, null_low + 1, child_ply, cd, NodeKind::non_pv, kind, gives_check,
+                                 no_null);
+                if (node == NodeKind::pv && better<C>(v, own))
+                    v = search<them>(w, alpha, beta, child_ply, cd, NodeKind::pv, kind, gives_check, no_null);
             }
         }
 
@@ -300,7 +305,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
                 Transposition_table::save_hash(0, entry_key, &m, v, bound_cutoff<C>, ply, depth);
             return v;
         } else {
-            if (pv_node) PV_save::copy_pv_best(w, line);
+            if (node == NodeKind::pv) PV_save::copy_pv_best(w, line);
             own = v;
             raised = true;
             best = v;
@@ -311,11 +316,11 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     // Step 12. After the loop: mate or stalemate, an exact score, or no gain.
     if (!legal_seen) {
         const int32_t score = king_attacked<C>(position) ? -S::sign * mate_score_at(ply) : 0;
-        if (pv_node) PV_save::store_path_line(w, score, ply);
+        if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
         return score;
     }
     if (stop_search) return best;
-    if (raised && pv_node) PV_save::set_pv_best(w, line);
+    if (raised && node == NodeKind::pv) PV_save::set_pv_best(w, line);
     if (w.fifty_draws == draws_at_entry)
         Transposition_table::save_hash(0, entry_key, &best_move, best, raised ? bound_exact<C> : bound_no_gain<C>, ply,
                                        depth);

@@ -17,7 +17,7 @@ static_assert(delta_margin(PAWN) == 300 && delta_margin(BISHOP) == 623 && delta_
               delta_margin(QUEEN) == 1468);
 
 template <Colour C>
-[[gnu::noinline]] int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
+[[gnu::noinline]] int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, NodeKind node,
                                            int32_t stand);
 
 }  // namespace
@@ -25,7 +25,7 @@ template <Colour C>
 // Many nodes end on the stand pat: they are settled here, and the captures and their frame are
 // set up in quiescence_moves only.
 template <Colour C>
-int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, NodeKind node) {
     if (stop_search) return 0;
     // Capture trees in positions crowded with queens can outgrow any search_white count:
     // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
@@ -40,20 +40,20 @@ int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, ui
     const int32_t stand = static_score(w.position);
     // The last ply of the per-ply tables: the line ends here.
     if (ply >= MAX_PLY) {
-        if (pv_node) PV_save::store_path_line(w, stand, ply);
+        if (node == NodeKind::pv) PV_save::store_path_line(w, stand, ply);
         return stand;
     }
     if (!at_least<C>(own_bound<C>(alpha, beta), stand) && at_least<C>(stand, their_bound<C>(alpha, beta))) return stand;
-    return quiescence_moves<C>(w, alpha, beta, ply, pv_node, stand);
+    return quiescence_moves<C>(w, alpha, beta, ply, node, stand);
 }
 
-template int32_t quiescence<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t);
-template int32_t quiescence<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, uint8_t);
+template int32_t quiescence<WHITE>(SearchWorker&, int32_t, int32_t, uint8_t, NodeKind);
+template int32_t quiescence<BLACK>(SearchWorker&, int32_t, int32_t, uint8_t, NodeKind);
 
 namespace {
 
 template <Colour C>
-int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand) {
+int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, NodeKind node, int32_t stand) {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
     Position& position = w.position;
@@ -96,14 +96,14 @@ int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t p
         const uint8_t index = uint8_t(i);
         // No legality test: a king left en prise is refuted by taking it.
         make_capture_move<C>(position, list.move[index], w.undo[ply]);
-        if (pv_node) w.current_line[ply] = list.move[i];
+        if (node == NodeKind::pv) w.current_line[ply] = list.move[i];
         if (move_captured(list.move[i]) == KING) {
             unmake_capture_move<C>(position, list.move[index], w.undo[ply]);
             const int32_t score = S::sign * mate_score_at(ply);
-            if (pv_node) PV_save::store_path_line(w, score, ply);
+            if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
             return score;
         }
-        const int32_t v = quiescence<them>(w, alpha, beta, uint8_t(ply + 1), pv_node);
+        const int32_t v = quiescence<them>(w, alpha, beta, uint8_t(ply + 1), node);
         unmake_capture_move<C>(position, list.move[index], w.undo[ply]);
 
         if (!better<C>(v, best)) continue;
@@ -112,7 +112,7 @@ int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t p
         } else if (at_least<C>(v, their)) {
             return v;
         } else {
-            if (pv_node) PV_save::copy_pv_best(w, line);
+            if (node == NodeKind::pv) PV_save::copy_pv_best(w, line);
             own = v;
             best = v;
             raised = true;
@@ -121,8 +121,8 @@ int32_t quiescence_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t p
 
     if (!raised) return best;
     if (best == stand) {
-        if (pv_node) PV_save::store_path_line(w, best, ply);
-    } else if (pv_node) {
+        if (node == NodeKind::pv) PV_save::store_path_line(w, best, ply);
+    } else if (node == NodeKind::pv) {
         PV_save::set_pv_best(w, line);
     }
     return best;

@@ -42,6 +42,7 @@
 // move, or during depth 1 the root's cut-short choice (PV_save::cut_short_root_line).
 #pragma once
 #include "board/position.h"
+#include "search/node_kind.h"
 #include "search/worker.h"
 
 constexpr int32_t MATE_SCORE = 1000000;
@@ -52,14 +53,14 @@ constexpr int32_t mate_score_at(int ply) { return MATE_SCORE - MATE_PLY_STEP * p
 
 // The full-width node of colour C, instantiated for both colours.
 template <Colour C>
-int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
                int32_t last_kind, uint8_t in_check, uint8_t no_null);
 
-inline int32_t search_white(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+inline int32_t search_white(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
                             int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<WHITE>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+    return search<WHITE>(w, alpha, beta, ply, depth, node, last_kind, in_check, no_null);
 }
-inline int32_t search_black(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, uint8_t pv_node,
+inline int32_t search_black(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
                             int32_t last_kind, uint8_t in_check, uint8_t no_null) {
-    return search<BLACK>(w, alpha, beta, ply, depth, pv_node, last_kind, in_check, no_null);
+    return search<BLACK>(w, alpha, beta, ply, depth, node, last_kind, in_check, no_null);
 }

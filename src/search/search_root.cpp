@@ -78,16 +78,17 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         const int32_t null_low = C == WHITE ? best : best - 1;
         int32_t v;
         if (first) {
-            v = search<them>(w, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
+            v = search<them>(w, full_low, full_high, 1, cd, NodeKind::pv, kind, gives_check, 0);
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && depth >= 3) {
-                v = search<them>(w, null_low, null_low + 1, 1, uint8_t(depth - 1), 0, kind_quiet, 0, 0);
+                v = search<them>(w, null_low, null_low + 1, 1, uint8_t(depth - 1), NodeKind::non_pv, kind_quiet, 0, 0);
                 done = !better<C>(v, best);
             }
             if (!done) {
-                v = search<them>(w, null_low, null_low + 1, 1, cd, 0, kind, gives_check, 0);
-                if (better<C>(v, best)) v = search<them>(w, full_low, full_high, 1, cd, 1, kind, gives_check, 0);
+                v = search<them>(w, null_low, null_low + 1, 1, cd, NodeKind::non_pv, kind, gives_check, 0);
+                if (better<C>(v, best))
+                    v = search<them>(w, full_low, full_high, 1, cd, NodeKind::pv, kind, gives_check, 0);
             }
         }
 

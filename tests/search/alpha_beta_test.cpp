@@ -35,7 +35,7 @@ TEST_F(SearchTest, BetaCutoffRaisesKillersAndHistory) {
             for (int32_t& h : row) h = 7;
         main_worker.killer_1[1] = old_killer;
 
-        const int32_t v = search_white(main_worker, -BEST_START, -5000, 1, 3, 1, kind_quiet, 0, 0);
+        const int32_t v = search_white(main_worker, -BEST_START, -5000, 1, 3, NodeKind::pv, kind_quiet, 0, 0);
         EXPECT_GE(v, -5000);
 
         const Move m = main_worker.killer_1[1];
@@ -82,7 +82,7 @@ TEST_F(SearchTest, NullMoveCutsOffWhereAllowed) {
         main_worker.key_stack[1] = key;
         main_worker.key_stack[2] = 2;
 
-        const int32_t v = search_white(main_worker, -1, 0, 1, c.depth, 0, c.last_kind, 0, c.no_null);
+        const int32_t v = search_white(main_worker, -1, 0, 1, c.depth, NodeKind::non_pv, c.last_kind, 0, c.no_null);
         EXPECT_EQ(v == 0, c.null_cutoff) << v;
         EXPECT_EQ(p.hash_key, key);
         EXPECT_EQ(p.colour_move, WHITE);
@@ -118,8 +118,9 @@ TEST_F(SearchTest, MateAndStalemateScoreByPly) {
             main_worker.key_stack[ply] = p.hash_key;
             const bool white = p.colour_move == WHITE;
             const int32_t v =
-                white ? search_white(main_worker, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0)
-                      : search_black(main_worker, -BEST_START, BEST_START, ply, ply + 2, 1, kind_quiet, 1, 0);
+                white
+                    ? search_white(main_worker, -BEST_START, BEST_START, ply, ply + 2, NodeKind::pv, kind_quiet, 1, 0)
+                    : search_black(main_worker, -BEST_START, BEST_START, ply, ply + 2, NodeKind::pv, kind_quiet, 1, 0);
             int32_t expected = 0;
             if (c.mated) expected = white ? ply * 1000 - MATE_SCORE : MATE_SCORE - ply * 1000;
             EXPECT_EQ(v, expected);
@@ -133,7 +134,7 @@ TEST_F(SearchTest, StoppedSearchWhiteReturnsZeroAtOnce) {
     Position& p = set_up("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1");
     main_worker.key_stack[1] = p.hash_key;
     stop_search = 1;
-    EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, 1, 6, 1, kind_quiet, 0, 0), 0);
+    EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, 1, 6, NodeKind::pv, kind_quiet, 0, 0), 0);
     EXPECT_EQ(main_worker.search_nodes, 0u);
     EXPECT_EQ(main_worker.quiescence_nodes, 0u);
 }
@@ -153,16 +154,17 @@ TEST_F(SearchTest, LinesEndAtTheLastPly) {
         for (int k = 0; k < PLY_TABLE_SIZE; ++k) main_worker.current_line[k] = k + 1;
 
         main_worker.quiescence_nodes = 0;
-        EXPECT_EQ(quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY, 1), static_score(p));
+        EXPECT_EQ(quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY, NodeKind::pv), static_score(p));
         EXPECT_EQ(main_worker.quiescence_nodes, 1u);
         EXPECT_EQ(PV_save::get_pv_best(main_worker).length, MAX_PLY);
-        EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, MAX_PLY, MAX_PLY, 1, kind_quiet, 0, 0),
+        EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, MAX_PLY, MAX_PLY, NodeKind::pv, kind_quiet, 0, 0),
                   static_score(p));
 
         // A few plies before the end, with check extensions and capture sequences under way.
-        quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 6, 1);
+        quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 6, NodeKind::pv);
         main_worker.key_stack[MAX_PLY - 3] = key;
-        const int32_t v = search_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 3, MAX_PLY, 1, kind_quiet, 0, 0);
+        const int32_t v =
+            search_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 3, MAX_PLY, NodeKind::pv, kind_quiet, 0, 0);
         EXPECT_LT(v, MATE_SCORE);
         EXPECT_GT(v, -MATE_SCORE);
         EXPECT_LE(PV_save::get_pv_best(main_worker).length, MAX_PLY);

@@ -35,10 +35,10 @@ TEST_F(SearchTest, RazoringAndReverseFutility) {
             int32_t v;
             if (white) {
                 const int32_t beta = s + c.bound_offset;
-                v = search_white(main_worker, beta - 1, beta, 1, depth, 0, kind_quiet, 0, c.no_null);
+                v = search_white(main_worker, beta - 1, beta, 1, depth, NodeKind::non_pv, kind_quiet, 0, c.no_null);
             } else {
                 const int32_t alpha = s - c.bound_offset;
-                v = search_black(main_worker, alpha, alpha + 1, 1, depth, 0, kind_quiet, 0, c.no_null);
+                v = search_black(main_worker, alpha, alpha + 1, 1, depth, NodeKind::non_pv, kind_quiet, 0, c.no_null);
             }
             if (c.expect == Expect::search) {
                 EXPECT_GT(main_worker.search_nodes, 0u);

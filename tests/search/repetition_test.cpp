@@ -39,7 +39,8 @@ TEST_F(SearchTest, RepetitionAgainstGameAndPath) {
         PV_save::get_pv_best(main_worker).length = 0;
         PV_save::get_pv_best(main_worker).score_move = 77;
 
-        const int32_t v = search_white(main_worker, -BEST_START, BEST_START, c.ply, c.ply, 1, kind_quiet, 0, 0);
+        const int32_t v =
+            search_white(main_worker, -BEST_START, BEST_START, c.ply, c.ply, NodeKind::pv, kind_quiet, 0, 0);
         if (c.repeats) {
             EXPECT_EQ(v, 0);
             const PVLine& line = PV_save::get_pv_best(main_worker);
