@@ -12,6 +12,7 @@
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
 #include "driver/position_command.h"
+#include "driver/time_rules.h"
 #include "hash/transposition_table.h"
 #include "search/root_moves.h"
 #include "search/search_root.h"
@@ -88,7 +89,7 @@ void read_time(const char* line, const char* keyword, bool ends_at_space, double
 
 void prepare_search(Position& position) {
     Transposition_table::advance_hash_age();
-    hard_time_limit = 15.0 * time_budget;
+    hard_time_limit = HARD_LIMIT_FACTOR * time_budget;
     count_material(position);
     test_eval = static_cast<int32_t>(position.value_white_material) - position.value_black_material;
     compute_hash_key(position);
@@ -156,16 +157,16 @@ void read_go_limits(const char* line, GoLimits& limits) {
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     double t = colour_move == WHITE ? limits.wtime : limits.btime;
     double inc = colour_move == WHITE ? limits.winc : limits.binc;
-    int moves_to_go = 60 - plies_played / 2;
-    if (moves_to_go < 20) moves_to_go = 20;
-    return (t / moves_to_go + 0.2 * inc) * 0.001 * 0.3333333333333333;
+    int moves_to_go = MOVES_TO_GO_START - plies_played / 2;
+    if (moves_to_go < MOVES_TO_GO_MIN) moves_to_go = MOVES_TO_GO_MIN;
+    return (t / moves_to_go + INCREMENT_SHARE * inc) * 0.001 * BUDGET_SHARE;
 }
 
 void choose_limits(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     time_budget = -1;
     wall_deadline_ms = -1;
     node_limit = UINT64_MAX;
-    max_depth = 50;
+    max_depth = DEFAULT_MAX_DEPTH;
     if (limits.depth != 255) {
         max_depth = limits.depth;
     } else if (limits.infinite) {

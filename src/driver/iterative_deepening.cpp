@@ -11,6 +11,7 @@
 #include "driver/go_command.h"
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
+#include "driver/time_rules.h"
 #include "search/pv_save.h"
 #include "search/root_moves.h"
 #include "search/search.h"
@@ -178,8 +179,9 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
             bool line_mate = write_progress(position, depth, go_nodes, lines[k], multi_pv ? k + 1 : 0);
             if (k == 0) mate = line_mate;
         }
-        bool over_budget = !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth > 3;
-        if (depth > 3) {
+        bool over_budget =
+            !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth >= BUDGET_MIN_DEPTH;
+        if (depth >= BUDGET_MIN_DEPTH) {
             deep_iteration_completed();
             over_budget = over_budget || next_iteration_past_ponder_budget(
                                              std::chrono::duration<double>(WallClock::now() - iteration_began).count());

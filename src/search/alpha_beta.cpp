@@ -8,14 +8,11 @@
 #include "search/pv_save.h"
 #include "search/quiescence.h"
 #include "search/search.h"
+#include "search/search_settings.h"
 #include "search/search_side.h"
 #include "search/worker.h"
 
 namespace {
-
-// Indexed by remaining depth; only 1 to 3 are reached.
-constexpr int32_t razor_margin[8] = {200, 200, 300, 400, 500, 600, 700, 0};
-constexpr int32_t futility_margin[8] = {200, 200, 300, 400, 500, 600, 700, 0};
 
 // Lower edge of the null window that asks whether side C reaches `bound`.
 template <Colour C>
@@ -156,7 +153,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     // Step 6. Pruning before the move loop, at null-window nodes only.
     if (node == NodeKind::non_pv) {
         // Step 6.1. Razoring and reverse futility near the horizon.
-        if (remaining <= 3 && !in_check) {
+        if (remaining <= RAZOR_MAX_REMAINING && !in_check) {
             int32_t s = static_score(position);
             const int32_t t = toward<C>(their, -razor_margin[remaining]);
             if (better<C>(t, s)) {
@@ -166,8 +163,8 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
             if (!no_null && at_least<C>(s, toward<C>(their, futility_margin[remaining]))) return s;
         }
 
-        // Step 6.2. Null move, verified from remaining 6 on; its subtree's nodes are not counted.
-        if (remaining - 1 > 3 && last_kind != kind_capture && !in_check && !no_null) {
+        // Step 6.2. Null move, verified where deep enough; its subtree's nodes are not counted.
+        if (null_move_allowed(remaining) && last_kind != kind_capture && !in_check && !no_null) {
             NullMoveUndo undo;
             make_null_move(position, undo);
             Transposition_table::prefetch_hash(position.hash_key);
@@ -177,15 +174,17 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
             w.fifty_clock[ply + 1] = clock_plus_one;
 
             const uint64_t counted = w.search_nodes;
-            const int32_t v = search<them>(w, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
-                                           uint8_t(depth - 3), NodeKind::non_pv, last_kind, in_check, 1);
+            const int32_t v =
+                search<them>(w, reach_low<them>(own), reach_low<them>(own) + 1, uint8_t(ply + 1),
+                             uint8_t(depth - NULL_MOVE_REDUCTION), NodeKind::non_pv, last_kind, in_check, 1);
             w.search_nodes = counted;
             unmake_null_move(position, undo);
 
             if (at_least<C>(v, their)) {
-                if (remaining <= 5) return their;
-                const int32_t verified = search<C>(w, reach_low<C>(their), reach_low<C>(their) + 1, ply,
-                                                   uint8_t(depth - 5), NodeKind::non_pv, last_kind, in_check, 1);
+                if (remaining <= NULL_VERIFY_REDUCTION) return their;
+                const int32_t verified =
+                    search<C>(w, reach_low<C>(their), reach_low<C>(their) + 1, ply,
+                              uint8_t(depth - NULL_VERIFY_REDUCTION), NodeKind::non_pv, last_kind, in_check, 1);
                 if (at_least<C>(verified, their)) return their;
             }
         }
@@ -267,9 +266,9 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
         } else {
             bool done = false;
             if (kind == kind_quiet && !gives_check && m != w.killer_1[ply] && m != w.killer_2[ply] &&
-                int(cd) - int(child_ply) > 1) {
-                v = search<them>(w, null_low, null_low + 1, child_ply, uint8_t(cd - 1), NodeKind::non_pv, kind_quiet, 0,
-                                 no_null);
+                late_move_reduced(int(cd) - int(child_ply))) {
+                v = search<them>(w, null_low, null_low + 1, child_ply, uint8_t(cd - LATE_MOVE_REDUCTION),
+                                 NodeKind::non_pv, kind_quiet, 0, no_null);
                 done = !better<C>(v, own);
             }
             if (!done) {

@@ -11,6 +11,7 @@
 #include "search/pv_save.h"
 #include "search/root_moves.h"
 #include "search/search.h"
+#include "search/search_settings.h"
 #include "search/search_side.h"
 #include "search/worker.h"
 
@@ -67,7 +68,7 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
-        if (depth > 9) print_currmove(list, number, index, depth);
+        if (depth >= CURRMOVE_MIN_DEPTH) print_currmove(list, number, index, depth);
         w.current_line[0] = m;
         w.key_stack[1] = position.hash_key;
         w.fifty_clock[1] = clock_after(m, clock_plus_one);
@@ -81,8 +82,9 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
             v = search<them>(w, full_low, full_high, 1, cd, NodeKind::pv, kind, gives_check, 0);
         } else {
             bool done = false;
-            if (kind == kind_quiet && !gives_check && depth >= 3) {
-                v = search<them>(w, null_low, null_low + 1, 1, uint8_t(depth - 1), NodeKind::non_pv, kind_quiet, 0, 0);
+            if (kind == kind_quiet && !gives_check && late_move_reduced(int(depth) - 1)) {
+                v = search<them>(w, null_low, null_low + 1, 1, uint8_t(depth - LATE_MOVE_REDUCTION), NodeKind::non_pv,
+                                 kind_quiet, 0, 0);
                 done = !better<C>(v, best);
             }
             if (!done) {
