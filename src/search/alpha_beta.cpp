@@ -199,11 +199,10 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     // Read again, not ahead_move: the null-move verification may have stored this slot since.
     const Move hash_move = Transposition_table::look_hash_move(entry_key);
     const int hash_kind = move_kind(hash_move);
-    bool waiting = hash_kind != kind_quiet && hash_kind != kind_castling_long && hash_kind != kind_castling_short;
-    uint32_t ticket = 0;
-    if (waiting) ticket = begin_waiting(w.snapshots[C]);
-    else generate_quiet<C>(list, position, w.history[C]);
-    MovePicker picker(list, hash_move, w.killer_1[ply], w.killer_2[ply], waiting);
+    QuietWait wait(w.snapshots[C], w.history[C],
+                   hash_kind != kind_quiet && hash_kind != kind_castling_long && hash_kind != kind_castling_short);
+    if (!wait.waiting()) generate_quiet<C>(list, position, w.history[C]);
+    MovePicker picker(list, hash_move, w.killer_1[ply], w.killer_2[ply], wait.waiting());
 
     // Step 10. The move loop.
     int32_t best = -S::sign * BEST_START;
@@ -218,9 +217,8 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     for (int i = 0;; ++i) {
         Move m;
         while ((m = picker.next()) == 0 && picker.waiting_for_quiets()) {
-            generate_quiet<C>(list, position, scores_since(w.snapshots[C], w.history[C], ticket));
-            end_waiting(w.snapshots[C], ticket);
-            waiting = false;
+            generate_quiet<C>(list, position, wait.scores());
+            wait.end();
         }
         if (m == 0) break;
         // Steps 10.1 and 10.2. Make (an illegal move is taken back at once) and count.
@@ -291,7 +289,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
             best_move = m;
         } else if (at_least<C>(v, their)) {
             // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
-            if (waiting) end_waiting(w.snapshots[C], ticket);
+            wait.end();
             if (stop_search) return v;
             if (kind != kind_capture) {
                 if (m != w.killer_1[ply]) {

@@ -47,3 +47,30 @@ inline void end_waiting(HistorySnapshots& h, uint32_t ticket) {
     --h.holders[ticket];
     while (h.used > 0 && h.holders[h.used - 1] == 0) --h.used;
 }
+
+// A node's wait for its quiet moves, so that every begin has its end whichever way the node
+// returns: begun when the node puts its quiet moves off, ended when it generates them, when it
+// is about to change the scores itself (a cutoff), or at the latest when it returns.
+class QuietWait {
+public:
+    QuietWait(HistorySnapshots& snapshots, const HistoryScores& scores, bool wait)
+        : snapshots_(snapshots), scores_(scores), waiting_(wait), ticket_(wait ? begin_waiting(snapshots) : 0) {}
+    QuietWait(const QuietWait&) = delete;
+    QuietWait& operator=(const QuietWait&) = delete;
+    ~QuietWait() { end(); }
+
+    bool waiting() const { return waiting_; }
+    // The scores to order the quiet moves by: those of the wait's start.
+    const HistoryScores& scores() const { return waiting_ ? scores_since(snapshots_, scores_, ticket_) : scores_; }
+    void end() {
+        if (!waiting_) return;
+        end_waiting(snapshots_, ticket_);
+        waiting_ = false;
+    }
+
+private:
+    HistorySnapshots& snapshots_;
+    const HistoryScores& scores_;
+    bool waiting_;
+    uint32_t ticket_;
+};

@@ -69,6 +69,29 @@ TEST(LazyQuiets, NodesWaitingTogetherShareOneCopy) {
     EXPECT_EQ(main_worker.snapshots[BLACK].used, 0u);
 }
 
+TEST(LazyQuiets, AWaitEndsOnceWhicheverWayTheNodeReturns) {
+    std::memset(main_worker.history, 0, sizeof main_worker.history);
+    HistorySnapshots& h = main_worker.snapshots[WHITE];
+    HistoryScores& scores = main_worker.history[WHITE];
+    {
+        QuietWait outer(h, scores, true);
+        {
+            QuietWait inner(h, scores, true);
+            before_history_change(h, scores);
+            scores[KNIGHT][20] = 3;
+            EXPECT_EQ(inner.scores()[KNIGHT][20], 0);
+            inner.end();  // the node generated its quiet moves
+            EXPECT_FALSE(inner.waiting());
+            EXPECT_EQ(&inner.scores(), &scores);
+        }                       // and returned: no second end
+        EXPECT_EQ(h.used, 1u);  // the copy is still the outer node's
+        EXPECT_EQ(outer.scores()[KNIGHT][20], 0);
+        QuietWait none(h, scores, false);  // a node that generated at once
+    }                                      // the outer node returned early, its quiet moves never generated
+    EXPECT_EQ(h.used, 0u);
+    EXPECT_EQ(h.waiting, 0u);
+}
+
 std::vector<Move> order_of(MoveList list, int capture_count, bool quiets_later, Move hash, Move k1, Move k2) {
     const uint8_t total = list.move_count;
     if (quiets_later) list.move_count = uint8_t(capture_count);
