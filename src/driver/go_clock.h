@@ -6,14 +6,13 @@
 #include <cstdint>
 
 #include "driver/poll_input.h"
-#include "search/worker.h"
+#include "search/search_control.h"
 
 using WallClock = std::chrono::steady_clock;
 
 extern WallClock::time_point go_started;
 extern bool go_deadline_set;
 extern WallClock::time_point go_deadline;
-extern uint64_t go_node_limit;  // UINT64_MAX: none
 // "go ponder": no limit counts until "ponderhit", and no answer comes before it or "stop".
 extern bool pondering;
 // A go with no limit at all ("go infinite", "go"): its answer too waits for "stop".
@@ -25,7 +24,6 @@ void start_go_clock();
 void set_go_deadline(double milliseconds);
 double seconds_since_go();  // not floored
 bool deadline_passed();
-void check_deadline();
 // Keeps the go line's deadline (milliseconds, below 0: none) and node limit for the ponderhit.
 void hold_limits_for_ponderhit(double deadline_ms, uint64_t limit);
 // The held limits and the time budget start counting now; the search goes on.
@@ -37,15 +35,3 @@ void deep_iteration_completed();
 // After a ponderhit: whether the next iteration, taking at least the `last_seconds` of the one
 // just completed, would end past the budget.
 bool next_iteration_past_ponder_budget(double last_seconds);
-
-// Every search and quiescence node: the clock is read only every 1024 calls, so that even
-// a capture tree crowded with queens stops within a fraction of a millisecond. While
-// pondering the input is looked at instead.
-inline void watch_deadline(SearchWorker& w) {
-    if ((++w.deadline_counter & 1023) == 0) check_deadline();
-}
-
-// After every counted node: the count the progress line prints.
-inline void watch_node_limit(const SearchWorker& w) {
-    if (w.search_nodes + w.root_nodes >= go_node_limit) stop_the_search();
-}

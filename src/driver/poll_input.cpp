@@ -13,15 +13,6 @@
 #include "driver/line_end.h"
 #include "hash/transposition_table.h"
 
-uint8_t stop_search;
-uint16_t poll_counter;
-void (*on_stop_hook)();
-
-void stop_the_search() {
-    if (!stop_search && on_stop_hook != nullptr) on_stop_hook();
-    stop_search = 1;
-}
-
 namespace {
 
 char poll_line[LINE_LIMIT + 1];

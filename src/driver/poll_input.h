@@ -4,17 +4,9 @@
 #include <cstdint>
 #include <ctime>
 
-// Each polling search polls once its counter has passed this many calls.
-constexpr int POLL_INTERVAL = 50000;
+// The stop flag, poll_input and the other calls the search makes.
+#include "search/search_control.h"
 
-extern uint8_t stop_search;    // set by "stop" and the time limits; cleared by every go
-extern uint16_t poll_counter;  // search_white calls since the last poll
-// Sets stop_search. Every stop goes through here, so a test can look at what the search had
-// stored at that moment; from then on the search stores nothing (search.h).
-[[gnu::cold]] void stop_the_search();
-extern void (*on_stop_hook)();  // tests only; null in the engine
-
-void poll_input();
 // A search that ended while pondering, or an infinite one, waits here, polling, for
 // "ponderhit" or "stop" (or the end of input); "isready" and "quit" are served meanwhile.
 void wait_before_answering();

@@ -11,18 +11,10 @@
 
 Position live_position;
 bool position_valid = false;
-uint64_t game_keys[1000];
-uint16_t game_key_count;
 
 namespace {
 
 constexpr char start_position_line[] = "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ";
-
-// Entries above the count hold their own index, so they never equal a real key by accident.
-void reset_game_keys() {
-    for (uint16_t i = 0; i < 1000; ++i) game_keys[i] = i;
-    game_key_count = 0;
-}
 
 // A square from a file letter and a rank digit; -1 when either is off the board.
 int square_of(char file, char rank) {

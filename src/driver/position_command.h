@@ -2,12 +2,10 @@
 #pragma once
 #include "board/parse_fen.h"
 #include "board/position.h"
+#include "search/game_keys.h"
 
 extern Position live_position;  // the one live position: the position command sets it, go searches it
 extern bool position_valid;     // false until a playable position has been set up
-// Keys of the game up to the root: game_keys[game_key_count] is the root, read by the repetition test.
-extern uint64_t game_keys[1000];
-extern uint16_t game_key_count;
 
 void position_command(const char* line);
 // Index in `list` of the move named by text[0..4] ("e2e4", "e7e8q"; the fifth character

@@ -1,6 +1,6 @@
 #include "search/pv_save.h"
 
-#include "driver/poll_input.h"
+#include "search/search_control.h"
 #include "search/worker.h"
 
 namespace PV_save {

@@ -1,10 +1,9 @@
 #include "search/quiescence.h"
 
-#include "driver/go_clock.h"
-#include "driver/poll_input.h"
 #include "search/move_ordering.h"
 #include "search/pv_save.h"
 #include "search/search.h"
+#include "search/search_control.h"
 #include "search/search_side.h"
 #include "search/worker.h"
 

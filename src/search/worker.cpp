@@ -1,8 +1,7 @@
 #include "search/worker.h"
+#include "search/search_control.h"
 
 #include <cstring>
-
-#include "driver/poll_input.h"
 
 SearchWorker main_worker = [] {
     SearchWorker w{};
