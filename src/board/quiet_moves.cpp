@@ -4,8 +4,6 @@
 #include "board/attacks.h"
 #include "board/side.h"
 
-int32_t history[2][7][64];
-
 template <Colour C>
 void generate_quiet(MoveList& list, const Position& p, const int32_t (&scores)[7][64]) {
     using S = Side<C>;

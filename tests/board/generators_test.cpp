@@ -139,14 +139,19 @@ TEST(Generators, CastlingNeedsEmptyAndUnattackedSquares) {
 }
 
 TEST(Generators, QuietKeysComeFromHistoryAndPawnPushesStop) {
-    std::memset(history, 0, sizeof history);
-    history[1][KNIGHT][18] = 777;
-    history[0][PAWN][40] = 55;
-    MoveList list = generate_all(position_from_fen(start_fen));
+    int32_t scores[7][64] = {};
+    scores[KNIGHT][18] = 777;
+    scores[PAWN][40] = 55;
+    MoveList list;
+    generate_captures<WHITE>(list, position_from_fen(start_fen));
+    generate_quiet<WHITE>(list, position_from_fen(start_fen), scores);
     EXPECT_EQ(list.sort_key[1], 777);  // b1c3
-    list = generate_all(position_from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"));
-    EXPECT_EQ(list.sort_key[5], 55);  // a7a6 after a7a5
-    std::memset(history, 0, sizeof history);
+    const Position black = position_from_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    list = MoveList{};
+    generate_captures<BLACK>(list, black);
+    generate_quiet<BLACK>(list, black, scores);
+    EXPECT_EQ(list.sort_key[5], 55);                // a7a6 after a7a5
+    EXPECT_EQ(generate_all(black).sort_key[5], 0);  // a list without scores
     // e2 with e4 blocked: only e2e3; with e3 blocked: nothing; e7 pushes are promotions.
     list = generate_all(position_from_fen("k7/4P3/8/8/4p3/8/4P3/K7 w - - 0 1"));
     std::vector<std::string> pawn_moves;
