@@ -28,9 +28,9 @@ int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, No
     if (stop_search) return 0;
     // Capture trees in positions crowded with queens can outgrow any search_white count:
     // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
-    // Counted down: a poll every POLL_INTERVAL + 1 calls.
-    if (--w.quiescence_calls_to_poll == 0) {
-        w.quiescence_calls_to_poll = POLL_INTERVAL + 1;
+    // A poll every POLL_INTERVAL + 1 calls.
+    if (++w.quiescence_calls == POLL_INTERVAL + 1) {
+        w.quiescence_calls = 0;
         poll_input();
     }
     watch_deadline(w);

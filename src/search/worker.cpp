@@ -1,13 +1,9 @@
 #include "search/worker.h"
-#include "search/search_control.h"
 
 #include <cstring>
 
-SearchWorker main_worker = [] {
-    SearchWorker w{};
-    w.quiescence_calls_to_poll = POLL_INTERVAL + 1;
-    return w;
-}();
+// All zero, so that it takes no page before a search writes it.
+SearchWorker main_worker;
 
 void SearchWorker::reset(const Position& root) {
     copy_position(position, root);

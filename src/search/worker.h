@@ -17,8 +17,8 @@ struct SearchWorker {
     uint32_t fifty_draws;       // nodes scored 0 by the fifty-move rule; only differences are read
     uint32_t deadline_counter;  // search and quiescence calls, for the clock reads
     uint16_t poll_counter;      // search_white calls since the last poll
-    // Quiescence polls on its own, counted down; it counts on from one search to the next.
-    int32_t quiescence_calls_to_poll;
+    // Quiescence calls since its own last poll; it counts on from one search to the next.
+    int32_t quiescence_calls;
     uint8_t best_from;  // the root's best move so far, for the driver's checks
     uint8_t best_to;
 
