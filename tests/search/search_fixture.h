@@ -40,10 +40,9 @@ protected:
         position_command(line);
         EXPECT_TRUE(position_valid) << fen;
         Transposition_table::clear_hash_table();
+        // The worker's reset counts from zero, as a go does; no time limit.
         prepare_search(live_position);
-        // No time limit, and counts from zero, as iterative deepening starts them.
         hard_time_limit = -1;
-        main_worker.search_nodes = main_worker.root_nodes = main_worker.quiescence_nodes = 0;
         return main_worker.position;
     }
 };
