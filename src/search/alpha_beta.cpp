@@ -67,10 +67,11 @@ void raise_history(SearchWorker& w, Move m, int remaining) {
     }
 }
 
-// Steps 6 to 12, for the nodes that steps 1 to 5 do not settle.
+// Steps 6 to 12, for the nodes that steps 1 to 5 do not settle. Nothing in it throws: noexcept
+// spares the move loop the unwinding path of its QuietWait, and the registers that path would hold.
 template <Colour C>
 [[gnu::noinline]] int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth,
-                                       NodeKind node, int32_t last_kind, uint8_t in_check, uint8_t no_null);
+                                       NodeKind node, int32_t last_kind, uint8_t in_check, uint8_t no_null) noexcept;
 
 }  // namespace
 
@@ -125,7 +126,7 @@ namespace {
 
 template <Colour C>
 int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_t depth, NodeKind node,
-                     int32_t last_kind, uint8_t in_check, uint8_t no_null) {
+                     int32_t last_kind, uint8_t in_check, uint8_t no_null) noexcept {
     using S = SearchSide<C>;
     constexpr Colour them = S::them;
     Position& position = w.position;
