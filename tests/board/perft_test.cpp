@@ -26,7 +26,8 @@ TEST(Perft, EveryEpdPositionMatchesItsCounts) { run_suite(false, 2'500'000); }
 TEST(Perft, CheckModeFindsNoKeyOrUnmakeDifference) { run_suite(true, 120'000); }
 
 // Stockfish's counts (UCI_Chess960 true, tests/data/make_perft960.py): the 960 start positions,
-// positions from random play and built ones with sliders on the castling king's way.
+// positions from random play, built ones with sliders on the castling king's way, and X-FEN ones
+// with a third rook outside a castling rook.
 TEST(Perft, Chess960PositionsMatchStockfish) {
     const auto cases = read_epd("perft960.epd");
     ASSERT_GE(cases.size(), 1200u);

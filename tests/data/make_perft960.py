@@ -4,9 +4,10 @@
     tests/data/make_perft960.py [STOCKFISH] > tests/data/perft960.epd
 
 Run once; the test suite compares tarsk's counts with the stored ones and needs no Stockfish.
-Three groups: the 960 start positions (depth 4), positions from random play out of them that
-keep castling rights (depth 3 or 4), and built positions with the back rank cleared and enemy
-sliders put on the lines the king crosses or behind the castling rook.
+Four groups: the 960 start positions (depth 4), positions from random play out of them that
+keep castling rights (depth 3 or 4), built positions with the back rank cleared and enemy
+sliders put on the lines the king crosses or behind the castling rook, and positions with a
+third rook outside a castling one (X-FEN names the castling rook by its file).
 """
 import random
 import subprocess
@@ -218,6 +219,37 @@ def built(sf, rng, count):
     return out
 
 
+def second_rooks(sf, rng, count):
+    """A third rook outside a castling rook, so that X-FEN names the castling rook by its file."""
+    out = []
+    while len(out) < count:
+        n = rng.randrange(960)
+        rank = start_rank(n)
+        rooks = [i for i, p in enumerate(rank) if p == "R"]
+        outside = [f for f in range(8) if f < rooks[0] or f > rooks[1]]
+        if not outside:
+            continue
+        board = board_of(start_fen(n, False))
+        rights = "".join("ABCDEFGH"[f] for f in reversed(rooks)) + "".join("abcdefgh"[f] for f in reversed(rooks))
+        for s in list(board):
+            if board[s].upper() in "BNQ" and rng.random() < 0.8:
+                del board[s]
+        for back, rook, pawns in ((0, "R", range(8, 16)), (56, "r", range(48, 56))):
+            del board[rng.choice(list(pawns))]  # the pawn that promoted
+            board[back + rng.choice(outside)] = rook
+        if not reachable(board, True) or not reachable(board, False):
+            continue
+        fen = x_fen_rights(f"{placement(board)} {rng.choice('wb')} {rights} - 0 1")
+        other = fen.split()
+        other[1] = "b" if other[1] == "w" else "w"
+        sf.send(f"position fen {' '.join(other)}")
+        checkers = next(l for l in sf.wait("Checkers", "d") if l.startswith("Checkers"))
+        if checkers.split(":")[1].strip():
+            continue
+        out.append((fen, f"second rook from {n}"))
+    return out
+
+
 def main():
     rng = random.Random(960)
     sf = Stockfish()
@@ -226,6 +258,7 @@ def main():
         if rng.random() < 0.5:
             fen = x_fen_rights(fen)
         cases.append((fen, name, 4))
+    cases += [(fen, name, 4) for fen, name in second_rooks(sf, random.Random(9600), 20)]
     print("# Chess960 perft counts from Stockfish 15.1 (UCI_Chess960 true), written by make_perft960.py.")
     print("# Format as perft.epd: FEN ;D<depth> <nodes> ;name. Rights as KQkq, Shredder-FEN or X-FEN.")
     for fen, name, depth in cases:
