@@ -1,5 +1,8 @@
 #include "board/invariants.h"
 
+#include <initializer_list>
+
+#include "board/castling.h"
 #include "board/zobrist.h"
 
 namespace {
@@ -38,8 +41,8 @@ const char* check_position_invariants(const Position& p, uint8_t checks) {
     if ((p.all_white_piece | p.all_black_piece) != p.all_piece) return "all_piece is not the union";
     if (!is_flag(p.colour_move)) return "colour_move not 0 or 1";
     if (!is_flag(p.taking_passage_yes)) return "taking_passage_yes not 0 or 1";
-    if (!is_flag(p.castling_Q) || !is_flag(p.castling_K) || !is_flag(p.castling_q) || !is_flag(p.castling_k))
-        return "castling flag not 0 or 1";
+    for (uint8_t right : {p.castling_Q, p.castling_K, p.castling_q, p.castling_k})
+        if (right > castling_on_file + 7) return "castling right names no file";
     // Readers turn the coordinates into a square; they must name one on the board.
     if (p.taking_passage_yes && (p.taking_passage_x > 7 || p.taking_passage_y > 7))
         return "en-passant square off the board";

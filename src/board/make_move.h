@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/position.h"
 #include "board/side.h"
 #include "board/zobrist.h"
@@ -21,25 +22,6 @@ static_assert(offsetof(Position, castling_K) - offsetof(Position, castling_Q) ==
 static_assert(offsetof(Position, castling_k) - offsetof(Position, castling_q) == 1);
 
 namespace board_detail {
-
-// Masks for the mover's two castling bytes after a move of piece from square: all ones, or 0
-// where the right goes.
-struct RightsKept {
-    uint8_t long_side, short_side;
-};
-template <Colour C>
-inline constexpr auto rights_kept = [] {
-    struct {
-        RightsKept at[7][64];
-    } t{};
-    for (int piece = 0; piece < 7; ++piece)
-        for (int s = 0; s < 64; ++s) {
-            const bool king = piece == KING, rook = piece == ROOK;
-            t.at[piece][s] = {uint8_t(king || (rook && s == Side<C>::rook_long) ? 0 : 0xFF),
-                              uint8_t(king || (rook && s == Side<C>::rook_short) ? 0 : 0xFF)};
-        }
-    return t;
-}();
 
 // Squares and types are unsigned so that they index the tables without sign extension.
 // Every member is forced inline: a caller that the profile finds cold must not make them calls.
@@ -102,13 +84,37 @@ struct Board {
         rights &= kept;
         std::memcpy(&castling_long<C>(p), &rights, 2);
     }
-    // A rook captured on its corner costs the opponent that corner's right.
+    // A castling rook captured costs the opponent its right.
     TARSK_ALWAYS_INLINE void lose_their_rights(unsigned captured, unsigned to) {
         if (captured != ROOK) return;
-        if (to == Side<C>::their_rook_long) castling_long<them>(p) = 0;
-        if (to == Side<C>::their_rook_short) castling_short<them>(p) = 0;
+        uint16_t rights, kept;
+        std::memcpy(&rights, &castling_long<them>(p), 2);
+        std::memcpy(&kept, &rights_kept<them>.at[ROOK][to], 2);
+        rights &= kept;
+        std::memcpy(&castling_long<them>(p), &rights, 2);
     }
 };
+
+// King and rook of a Chess960 castling from their squares to the others (both ways: unmake swaps
+// them). Either may end where it or the other started, so both leave before either arrives.
+template <Colour C>
+[[gnu::noinline, gnu::cold]] void castle_960(Position& p, unsigned king_from, unsigned king_to, unsigned rook_from,
+                                             unsigned rook_to) {
+    pieces<C>(p)[KING] ^= square_bit[king_from] ^ square_bit[king_to];
+    pieces<C>(p)[ROOK] ^= square_bit[rook_from] ^ square_bit[rook_to];
+    names<C>(p)[king_from] = NO_PIECE;
+    names<C>(p)[rook_from] = NO_PIECE;
+    names<C>(p)[king_to] = KING;
+    names<C>(p)[rook_to] = ROOK;
+    const Bitboard change =
+        (square_bit[king_from] | square_bit[rook_from]) ^ (square_bit[king_to] | square_bit[rook_to]);
+    occupancy<C>(p) ^= change;
+    p.all_piece ^= change;
+}
+template <Colour C>
+TARSK_ALWAYS_INLINE unsigned castling_rook_from(Move m) {
+    return Side<C>::back_rank + castling_rook_file(m);
+}
 
 // The seven bytes move as one aligned word with colour_move in its lowest byte: make saves the
 // word shifted down (the record's spare byte gets 0), unmake puts it back with the mover's colour.
@@ -164,14 +170,22 @@ TARSK_ALWAYS_INLINE void make(Position& position, Move m, UndoRecord& r) {
             break;
         }
         case kind_castling_long:
-            b.shift(KING, from, to);
-            b.shift(names<C>(p)[back_rank], back_rank, back_rank + 3);
+            if (is_chess960_castling(m)) {
+                castle_960<C>(p, from, to, castling_rook_from<C>(m), back_rank + 3);
+            } else {
+                b.shift(KING, from, to);
+                b.shift(names<C>(p)[back_rank], back_rank, back_rank + 3);
+            }
             castling_long<C>(p) = 0;
             castling_short<C>(p) = 0;
             break;
         case kind_castling_short:
-            b.shift(KING, from, to);
-            b.shift(names<C>(p)[back_rank + 7], back_rank + 7, back_rank + 5);
+            if (is_chess960_castling(m)) {
+                castle_960<C>(p, from, to, castling_rook_from<C>(m), back_rank + 5);
+            } else {
+                b.shift(KING, from, to);
+                b.shift(names<C>(p)[back_rank + 7], back_rank + 7, back_rank + 5);
+            }
             castling_long<C>(p) = 0;
             castling_short<C>(p) = 0;
             break;
@@ -223,10 +237,18 @@ TARSK_ALWAYS_INLINE void unmake(Position& position, Move m, const UndoRecord& r)
             b.restore_theirs(captured, to);
             break;
         case kind_castling_long:
+            if (is_chess960_castling(m)) {
+                castle_960<C>(p, to, from, back_rank + 3, castling_rook_from<C>(m));
+                break;
+            }
             b.shift(KING, to, from);
             b.shift(names<C>(p)[back_rank + 3], back_rank + 3, back_rank);
             break;
         case kind_castling_short:
+            if (is_chess960_castling(m)) {
+                castle_960<C>(p, to, from, back_rank + 5, castling_rook_from<C>(m));
+                break;
+            }
             b.shift(KING, to, from);
             b.shift(names<C>(p)[back_rank + 5], back_rank + 5, back_rank + 7);
             break;
@@ -332,8 +354,16 @@ TARSK_ALWAYS_INLINE uint64_t key_after(uint64_t key, const Before& before, Move 
     }
     const auto their_rights = [&] {
         if (captured != ROOK) return;
-        if (to == S::their_rook_long && castling_long<them>(before)) key ^= their_long_key;
-        if (to == S::their_rook_short && castling_short<them>(before)) key ^= their_short_key;
+        uint16_t their_rights_before, kept;
+        std::memcpy(&their_rights_before, &castling_long<them>(before), 2);
+        std::memcpy(&kept, &board_detail::rights_kept<them>.at[ROOK][to], 2);
+        const uint16_t lost = their_rights_before & ~kept;
+        if (lost & 0xFF) key ^= their_long_key;
+        if (lost >> 8) key ^= their_short_key;
+    };
+    const auto chess960_castling_key = [&](unsigned rook_to) {
+        const unsigned rook_from = board_detail::castling_rook_from<C>(m);
+        key ^= own[KING][from] ^ own[KING][to] ^ own[ROOK][rook_from] ^ own[ROOK][rook_to];
     };
     switch (kind) {
         case kind_capture:
@@ -341,10 +371,12 @@ TARSK_ALWAYS_INLINE uint64_t key_after(uint64_t key, const Before& before, Move 
             their_rights();
             break;
         case kind_castling_long:
-            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank] ^ own[ROOK][back_rank + 3];
+            if (is_chess960_castling(m)) chess960_castling_key(back_rank + 3);
+            else key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank] ^ own[ROOK][back_rank + 3];
             break;
         case kind_castling_short:
-            key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank + 7] ^ own[ROOK][back_rank + 5];
+            if (is_chess960_castling(m)) chess960_castling_key(back_rank + 5);
+            else key ^= own[piece][from] ^ own[piece][to] ^ own[ROOK][back_rank + 7] ^ own[ROOK][back_rank + 5];
             break;
         case kind_taking_passage: key ^= own[piece][from] ^ own[piece][to] ^ their[captured][to - S::forward]; break;
         default:

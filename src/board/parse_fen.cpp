@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/attack_tests.h"
+#include "board/castling.h"
 #include "board/side.h"
 
 namespace {
@@ -30,6 +31,31 @@ void drop_impossible_castling(Position& p) {
     if (!white_king_home || p.white_name_from_coord[0] != ROOK) p.castling_Q = 0;
     if (!black_king_home || p.black_name_from_coord[63] != ROOK) p.castling_k = 0;
     if (!black_king_home || p.black_name_from_coord[56] != ROOK) p.castling_q = 0;
+}
+
+// One Chess960 right: K or Q for the outermost rook on that side of the king, a file letter for
+// the rook on that file. Kept only with the king on the back rank between b and g, the rook
+// there on the named side, and no right on that side yet.
+template <Colour C>
+void read_chess960_right(Position& p, char letter) {
+    using S = Side<C>;
+    const PieceType* men = names<C>(p);
+    int king = -1;
+    for (int file = 1; file < 7; ++file)
+        if (men[S::back_rank + file] == KING) king = file;
+    if (king < 0) return;
+    int rook = -1;
+    if (letter == 'K')
+        for (int file = 7; file > king && rook < 0; --file) rook = men[S::back_rank + file] == ROOK ? file : -1;
+    else if (letter == 'Q')
+        for (int file = 0; file < king && rook < 0; ++file) rook = men[S::back_rank + file] == ROOK ? file : -1;
+    else if (letter >= 'A' && letter <= 'H' && men[S::back_rank + letter - 'A'] == ROOK) rook = letter - 'A';
+    if (rook < 0 || rook == king) return;
+    const bool long_side = rook < king;
+    uint8_t& right = long_side ? castling_long<C>(p) : castling_short<C>(p);
+    if (right != 0) return;
+    const bool standard = king == 4 && rook == (long_side ? 0 : 7);
+    right = standard ? castling_standard : uint8_t(castling_on_file + rook);
 }
 
 // Keeps the en-passant square only if a pawn of the side that just moved can have double-stepped over it.
@@ -76,7 +102,7 @@ bool playable(const Position& p, FenRules rules) {
 
 }  // namespace
 
-bool parse_fen(Position& position, const char* text, FenRules rules) {
+bool parse_fen(Position& position, const char* text, FenRules rules, bool chess960) {
     Position& p = position;
     p = Position{};
     const size_t length = std::strlen(text);
@@ -121,6 +147,7 @@ bool parse_fen(Position& position, const char* text, FenRules rules) {
     if (i < length) ++i;  // the space behind it
 
     // A FEN that stops after the side to move reads as "-" for castling and en passant.
+    const size_t rights_begin = i;
     for (; i < length && text[i] != ' '; ++i) {
         switch (text[i]) {
             case 'K': p.castling_K = 1; break;
@@ -143,12 +170,21 @@ bool parse_fen(Position& position, const char* text, FenRules rules) {
         p.half_move_clock = uint8_t(std::min(FIFTY_MOVE_PLIES, 10 * p.half_move_clock + (text[i] - '0')));
 
     if (!playable(p, rules)) return false;
-    drop_impossible_castling(p);
+    if (chess960) {
+        p.castling_K = p.castling_Q = p.castling_k = p.castling_q = 0;
+        for (size_t r = rights_begin; r < length && text[r] != ' '; ++r) {
+            if (text[r] >= 'A' && text[r] <= 'Z') read_chess960_right<WHITE>(p, text[r]);
+            else read_chess960_right<BLACK>(p, static_cast<char>(text[r] - 'a' + 'A'));
+        }
+    } else {
+        drop_impossible_castling(p);
+    }
+    set_castling_rooks(p);
     drop_impossible_passant(p);
     return true;
 }
 
-bool set_up_fen(Position& position, const char* fen, FenRules rules) {
+bool set_up_fen(Position& position, const char* fen, FenRules rules, bool chess960) {
     const std::string line = std::string("position fen ") + fen;
-    return parse_fen(position, line.c_str(), rules);
+    return parse_fen(position, line.c_str(), rules, chess960);
 }

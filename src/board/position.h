@@ -52,6 +52,7 @@ struct Position {
     uint8_t taking_passage_yes;
     uint8_t taking_passage_x;
     uint8_t taking_passage_y;
+    // Castling rights, as board/castling.h encodes them (0: none).
     uint8_t castling_Q;
     uint8_t castling_K;
     uint8_t castling_q;
@@ -76,6 +77,11 @@ constexpr int move_kind(Move m) { return (m >> 6) & 63; }
 constexpr int move_from(Move m) { return (m >> 12) & 63; }
 constexpr int move_to(Move m) { return (m >> 18) & 63; }
 constexpr int move_piece(Move m) { return (m >> 24) & 7; }
+// A Chess960 castling (rook elsewhere than in the corner, or king elsewhere than on e) is a
+// castling kind with bit 30 set and the rook's file in bits 27-29; standard castling has neither.
+constexpr Move chess960_castling_bits(int rook_file) { return (rook_file << 27) | (1 << 30); }
+constexpr bool is_chess960_castling(Move m) { return (m >> 30) & 1; }
+constexpr int castling_rook_file(Move m) { return (m >> 27) & 7; }
 
 // Sort keys: an ordinary capture 10 x captured - piece, a quiet move its history score (the
 // search halves a colour's scores once one passes HISTORY_LIMIT), promotions, en passant and

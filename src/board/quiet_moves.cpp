@@ -2,6 +2,7 @@
 
 #include "board/attack_tests.h"
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/side.h"
 
 template <Colour C>
@@ -29,14 +30,22 @@ void generate_quiet(MoveList& list, const Position& p, const int32_t (&scores)[7
         }
         const int home = S::king_home;  // e1 or e8
         // b, c, d empty; c, d, e not attacked.
-        if (castling_long<C>(p) == 1 &&
-            !(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
-            !attacked_by<them>(home - 2, p) && !attacked_by<them>(home - 1, p) && !attacked_by<them>(home, p))
-            append(pack_move(0, kind_castling_long, k, home - 2, KING), SPECIAL_MOVE_KEY);
+        const uint8_t long_right = castling_long<C>(p), short_right = castling_short<C>(p);
+        if (long_right == castling_standard) {
+            if (!(occupied & (square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1])) &&
+                !attacked_by<them>(home - 2, p) && !attacked_by<them>(home - 1, p) && !attacked_by<them>(home, p))
+                append(pack_move(0, kind_castling_long, k, home - 2, KING), SPECIAL_MOVE_KEY);
+        } else if (long_right != 0) {
+            if (const Move m = chess960_castling<C>(p, k, long_right, true)) append(m, SPECIAL_MOVE_KEY);
+        }
         // f, g empty; e, f, g not attacked.
-        if (castling_short<C>(p) == 1 && !(occupied & (square_bit[home + 1] | square_bit[home + 2])) &&
-            !attacked_by<them>(home, p) && !attacked_by<them>(home + 1, p) && !attacked_by<them>(home + 2, p))
-            append(pack_move(0, kind_castling_short, k, home + 2, KING), SPECIAL_MOVE_KEY);
+        if (short_right == castling_standard) {
+            if (!(occupied & (square_bit[home + 1] | square_bit[home + 2])) && !attacked_by<them>(home, p) &&
+                !attacked_by<them>(home + 1, p) && !attacked_by<them>(home + 2, p))
+                append(pack_move(0, kind_castling_short, k, home + 2, KING), SPECIAL_MOVE_KEY);
+        } else if (short_right != 0) {
+            if (const Move m = chess960_castling<C>(p, k, short_right, false)) append(m, SPECIAL_MOVE_KEY);
+        }
     }
 
     auto steps = [&](int type, auto attacks) {

@@ -7,6 +7,9 @@ constexpr uint8_t MAX_MULTI_PV = 16;
 struct EngineOptions {
     uint8_t multi_pv = 1;  // lines reported per iteration, 1 to MAX_MULTI_PV
     bool ponder = false;   // the bestmove line names the expected reply
+    // UCI_Chess960: FENs may name castling rooks by file, castling is written and read as the king
+    // taking its own rook.
+    bool chess960 = false;
 };
 
 extern EngineOptions engine_options;

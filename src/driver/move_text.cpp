@@ -2,10 +2,19 @@
 
 #include <cstdio>
 #include "board/output.h"
+#include "driver/engine_options.h"
+
+int move_text_target(Move move) {
+    const int kind = move_kind(move);
+    if (!engine_options.chess960 || (kind != kind_castling_long && kind != kind_castling_short)) return move_to(move);
+    const int back_rank = move_from(move) & 56;
+    if (is_chess960_castling(move)) return back_rank + castling_rook_file(move);
+    return back_rank + (kind == kind_castling_long ? 0 : 7);
+}
 
 void move_text(Move move, char* text) {
     int from = move_from(move);
-    int to = move_to(move);
+    int to = move_text_target(move);
     text[0] = static_cast<char>('a' + (from & 7));
     text[1] = static_cast<char>('1' + (from >> 3));
     text[2] = static_cast<char>('a' + (to & 7));

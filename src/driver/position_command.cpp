@@ -7,6 +7,8 @@
 #include "board/generate_moves.h"
 #include "board/output.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
+#include "driver/move_text.h"
 #include "search/search_side.h"
 
 Position live_position;
@@ -52,14 +54,14 @@ int named_move(const MoveList& list, const char* text) {
     int to = square_of(text[2], text[3]);
     int count = list.move_count;
     int found = 0;
-    while (found < count && (move_from(list.move[found]) != from || move_to(list.move[found]) != to)) ++found;
+    while (found < count && (move_from(list.move[found]) != from || move_text_target(list.move[found]) != to)) ++found;
     char letter = text[4];
     int offset = promotion_offset(letter);
     if (found == count || offset < 0) return -1;
     // A letter must name one of this very pawn move's promotions, and no entry past the list is played.
     int index = found + offset;
     if (letter != '\0' && !is_promotion(move_kind(list.move[found]))) return -1;
-    if (index >= count || move_from(list.move[index]) != from || move_to(list.move[index]) != to) return -1;
+    if (index >= count || move_from(list.move[index]) != from || move_text_target(list.move[index]) != to) return -1;
     return index;
 }
 
@@ -80,7 +82,7 @@ void position_command(const char* line) {
     char move_text[6] = {' ', ' ', ' ', ' ', ' ', ' '};
     const char* fen_line = std::strncmp(line, "position fen", 12) == 0 ? line : start_position_line;
     reset_game_keys();
-    if (!parse_fen(live_position, fen_line)) {
+    if (!parse_fen(live_position, fen_line, FenRules::game, engine_options.chess960)) {
         // No half-read board survives: a cleared record, and no search until a valid position comes.
         live_position = Position{};
         position_valid = false;

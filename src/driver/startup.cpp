@@ -39,6 +39,11 @@ void setoption_command(const char* line) {
         if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
         return;
     }
+    if (const char* value = option_value(line, "name UCI_Chess960 value ")) {
+        if (std::strcmp(value, "true") == 0) engine_options.chess960 = true;
+        if (std::strcmp(value, "false") == 0) engine_options.chess960 = false;
+        return;
+    }
     const char* option = std::strstr(line, "Hash value");
     if (option == nullptr) return;
     // The value begins one character behind the name; a line ending at the name reads as 0.

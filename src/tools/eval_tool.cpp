@@ -22,9 +22,10 @@ std::string fen_part(const std::string& line) {
     return fen;
 }
 
+// Every castling form counts: the evaluation does not read the rights.
 // The phase test reads the material fields, which the go command counts before a search.
 bool set_up(Position& position, const std::string& fen) {
-    if (!set_up_fen(position, fen.c_str())) return false;
+    if (!set_up_fen(position, fen.c_str(), FenRules::game, true)) return false;
     count_material(position);
     return true;
 }

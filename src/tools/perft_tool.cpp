@@ -1,15 +1,18 @@
-// perft [--check] D [FEN] and divide [--check] D FEN.
+// perft [--check] D [FEN] and divide [--check] D FEN; FENs in every castling form, Chess960 included.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/output.h"
 #include "board/parse_fen.h"
 #include "board/perft.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
 #include "driver/move_text.h"
 #include "tools/tool_commands.h"
 
@@ -24,7 +27,7 @@ void write_count(const char* prefix, uint64_t leaves) {
 // Answers the exit status: 0, or 1 for a refused FEN or a check failure.
 int run_perft(const std::string& fen, int depth, bool check) {
     Position position;
-    if (!set_up_fen(position, fen.c_str())) {
+    if (!set_up_fen(position, fen.c_str(), FenRules::game, true)) {
         write_line("invalid FEN");
         return 1;
     }
@@ -35,10 +38,14 @@ int run_perft(const std::string& fen, int depth, bool check) {
 
 int run_divide(const std::string& fen, int depth, bool check) {
     Position position;
-    if (!set_up_fen(position, fen.c_str())) {
+    if (!set_up_fen(position, fen.c_str(), FenRules::game, true)) {
         write_line("invalid FEN");
         return 1;
     }
+    // Castling is written the Chess960 way when a right names a rook off the standard squares.
+    engine_options.chess960 = false;
+    for (uint8_t right : {position.castling_Q, position.castling_K, position.castling_q, position.castling_k})
+        if (right >= castling_on_file) engine_options.chess960 = true;
     static DivideEntry entries[256];
     uint64_t failures = 0, total = 0;
     int n = perft_divide(position, depth, check, entries, failures);

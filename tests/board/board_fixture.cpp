@@ -25,9 +25,9 @@ Position position_from_fen(const std::string& fen) {
     return position;
 }
 
-std::vector<EpdCase> read_epd() {
+std::vector<EpdCase> read_epd(const std::string& file) {
     std::vector<EpdCase> cases;
-    std::ifstream in(TARSK_TEST_DATA "/perft.epd");
+    std::ifstream in(TARSK_TEST_DATA "/" + file);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -36,8 +36,12 @@ std::vector<EpdCase> read_epd() {
         std::string field;
         std::getline(fields, c.fen, ';');
         while (std::getline(fields, field, ';')) {
-            if (field.size() > 1 && field[0] == 'D') c.counts.push_back(std::stoull(field.substr(field.find(' ') + 1)));
-            else c.name = field;
+            if (field.size() > 1 && field[0] == 'D') {
+                c.depths.push_back(std::stoi(field.substr(1)));
+                c.counts.push_back(std::stoull(field.substr(field.find(' ') + 1)));
+            } else {
+                c.name = field;
+            }
         }
         cases.push_back(c);
     }

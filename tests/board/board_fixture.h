@@ -13,9 +13,10 @@ Position position_from_fen(const std::string& fen);
 
 constexpr const char* start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// The positions of tests/data/perft.epd with their leaf counts.
+// The positions of a perft file in tests/data with their leaf counts.
 struct EpdCase {
     std::string fen, name;
-    std::vector<uint64_t> counts;  // counts[d - 1] for depth d
+    std::vector<uint64_t> counts;  // counts[i] for depths[i]; perft.epd has every depth from 1
+    std::vector<int> depths;
 };
-std::vector<EpdCase> read_epd();
+std::vector<EpdCase> read_epd(const std::string& file = "perft.epd");

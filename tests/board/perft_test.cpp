@@ -24,3 +24,18 @@ void run_suite(bool check, uint64_t budget) {
 TEST(Perft, EveryEpdPositionMatchesItsCounts) { run_suite(false, 2'500'000); }
 
 TEST(Perft, CheckModeFindsNoKeyOrUnmakeDifference) { run_suite(true, 120'000); }
+
+// Stockfish's counts (UCI_Chess960 true, tests/data/make_perft960.py): the 960 start positions,
+// positions from random play, built ones with sliders on the castling king's way, and X-FEN ones
+// with a third rook outside a castling rook.
+TEST(Perft, Chess960PositionsMatchStockfish) {
+    const auto cases = read_epd("perft960.epd");
+    ASSERT_GE(cases.size(), 1200u);
+    for (const auto& c : cases) {
+        Position position{};
+        ASSERT_TRUE(set_up_fen(position, c.fen.c_str(), FenRules::game, true)) << c.name;
+        EXPECT_EQ(perft(position, c.depths[0], false).leaves, c.counts[0]) << c.name << ": " << c.fen;
+        // The key and unmake checks, shallower.
+        EXPECT_EQ(perft(position, 2, true).failures, 0u) << c.name << ": " << c.fen;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver/engine_options.h"
 #include "driver/move_text.h"
 
 namespace {
@@ -29,6 +30,26 @@ TEST(MoveText, CoordinateNotation) {
         move_text(c.move, text);
         EXPECT_STREQ(text, c.text);
     }
+}
+
+// With UCI_Chess960 the king takes its own rook; other moves read as before.
+TEST(MoveText, Chess960CastlingNamesTheRook) {
+    const MoveTextCase cases[] = {
+        {pack_move(0, kind_castling_short, 4, 6, KING), "e1h1"},
+        {pack_move(0, kind_castling_long, 60, 58, KING), "e8a8"},
+        {pack_move(0, kind_castling_short, 6, 6, KING) | chess960_castling_bits(7), "g1h1"},
+        {pack_move(0, kind_castling_long, 57, 58, KING) | chess960_castling_bits(0), "b8a8"},
+        {pack_move(0, kind_castling_long, 3, 2, KING) | chess960_castling_bits(2), "d1c1"},
+        {pack_move(0, kind_castling_short, 61, 62, KING) | chess960_castling_bits(6), "f8g8"},
+        {pack_move(0, kind_quiet, 12, 28, PAWN), "e2e4"},
+    };
+    engine_options.chess960 = true;
+    for (const MoveTextCase& c : cases) {
+        char text[6];
+        move_text(c.move, text);
+        EXPECT_STREQ(text, c.text);
+    }
+    engine_options.chess960 = false;
 }
 
 TEST(MoveText, CurrentMoveLineHasNoPromotionLetter) {

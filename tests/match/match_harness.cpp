@@ -90,7 +90,10 @@ std::string san_of(const std::string& fen, const std::string& move, const std::v
     int from = square_of(move), to = square_of(move.substr(2));
     char piece = static_cast<char>(std::toupper(static_cast<unsigned char>(board[from])));
     int file_step = (to & 7) - (from & 7);
-    if (piece == 'K' && (file_step == 2 || file_step == -2)) return file_step > 0 ? "O-O" : "O-O-O";
+    if (piece == 'K' && (file_step == 2 || file_step == -2) && board[to] == '.') return file_step > 0 ? "O-O" : "O-O-O";
+    // Chess960 castling: the king takes its own rook.
+    const bool own_rook = board[to] == (std::isupper(static_cast<unsigned char>(board[from])) ? 'R' : 'r');
+    if (piece == 'K' && own_rook) return file_step > 0 ? "O-O" : "O-O-O";
     std::string destination = move.substr(2, 2);
     if (piece == 'P') {
         std::string text = file_step != 0 ? std::string(1, move[0]) + "x" + destination : destination;
@@ -132,24 +135,40 @@ bool insufficient_material(const std::string& fen) {
     return minors <= 1;
 }
 
-GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,
+GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& book_line,
                      bool tarsk_white) {
     using Clock = std::chrono::steady_clock;
     GameRecord game;
     game.round = round;
     game.tarsk_white = tarsk_white;
-    game.opening = opening;
+    game.opening = book_line;
+    std::vector<std::string> opening = book_line;
+    if (opening.size() >= 7 && opening[0] == "fen") {
+        for (size_t i = 1; i <= 6; ++i) game.start_fen += (i > 1 ? " " : "") + opening[i];
+        opening.erase(opening.begin(), opening.begin() + 7);
+    }
+    const std::string start_line = game.start_fen.empty() ? "position startpos" : "position fen " + game.start_fen;
+    // Black to move first shifts which ply is whose.
+    const size_t black_first = split_words(game.start_fen).size() > 1 && split_words(game.start_fen)[1] == "b";
 
     Player tarsk{EngineProcess(settings.tarsk_path), "Tarsk", true, {}, {}};
     Player opponent{EngineProcess(settings.opponent_path), "Stockfish", false, {}, {}};
     StockfishOracle referee;
     const std::string ponder_on = "setoption name Ponder value true";
-    if (!handshake(tarsk, settings.ponder ? std::vector<std::string>{ponder_on} : std::vector<std::string>{})) {
+    const std::string chess960_on = "setoption name UCI_Chess960 value true";
+    std::vector<std::string> tarsk_options;
+    if (settings.ponder) tarsk_options.push_back(ponder_on);
+    if (settings.chess960) {
+        tarsk_options.push_back(chess960_on);
+        referee.send_option(chess960_on);
+    }
+    if (!handshake(tarsk, tarsk_options)) {
         game.failure = "Tarsk did not complete the uci/isready handshake";
         return game;
     }
     std::vector<std::string> opponent_options = settings.opponent_options;
     if (settings.ponder) opponent_options.push_back(ponder_on);
+    if (settings.chess960) opponent_options.push_back(chess960_on);
     if (!handshake(opponent, opponent_options)) {
         game.termination = "opponent did not start";
         return game;
@@ -160,7 +179,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
     std::map<std::string, int> seen;
     std::string pending_san;
     for (size_t ply = 0;; ++ply) {
-        std::string position = with_moves("position startpos", game.moves);
+        std::string position = with_moves(start_line, game.moves);
         std::vector<std::string> legal = referee.legal_moves(position);
         StockfishOracle::Board board = referee.board(position);
         if (!board.ok) {
@@ -168,7 +187,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
             return game;
         }
         if (!pending_san.empty()) game.san.push_back(pending_san + (board.in_check ? legal.empty() ? "#" : "+" : ""));
-        int side = ply % 2;  // 0 White to move
+        int side = int((ply + black_first) % 2);  // 0 White to move
         const char* winner_if_mated = side == 0 ? "0-1" : "1-0";
         if (legal.empty()) {
             game.result = board.in_check ? winner_if_mated : "1/2-1/2";
@@ -287,7 +306,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         if (!game.failure.empty()) break;
         if (!ponder_reply.empty()) {
             Player& mover = (side == 0) == tarsk_white ? tarsk : opponent;
-            std::string after = with_moves("position startpos", game.moves);
+            std::string after = with_moves(start_line, game.moves);
             if (!referee.is_legal(after, ponder_reply)) {
                 if (mover.is_tarsk) {
                     game.failure = "illegal ponder move \"" + ponder_reply + "\" after " + after + tarsk_tail(tarsk);
@@ -326,6 +345,7 @@ std::string game_pgn(const GameRecord& game) {
     std::string pgn = "[Event \"Tarsk test match\"]\n[Site \"test_match\"]\n[Date \"????.??.??\"]\n";
     pgn += "[Round \"" + std::to_string(game.round) + "\"]\n[White \"" + white + "\"]\n[Black \"" + black + "\"]\n";
     pgn += "[Result \"" + game.result + "\"]\n[Termination \"" + game.termination + "\"]\n";
+    if (!game.start_fen.empty()) pgn += "[Variant \"Chess960\"]\n[SetUp \"1\"]\n[FEN \"" + game.start_fen + "\"]\n";
     std::string uci;
     for (const std::string& move : game.moves) uci += (uci.empty() ? "" : " ") + move;
     pgn += "[UCIMoves \"" + uci + "\"]\n\n";

@@ -17,6 +17,8 @@ struct MatchSettings {
     // Both engines with Ponder on think on the expected reply ("go ponder") in the other's
     // time; a hit is answered with "ponderhit", a miss with "stop" and a new search.
     bool ponder = false;
+    // Chess960: both engines and the referee get UCI_Chess960 true (openings then start with a FEN).
+    bool chess960 = false;
 };
 
 inline constexpr int MOVETIME_MARGIN_MS = 100;
@@ -25,6 +27,7 @@ struct GameRecord {
     int round = 0;
     bool tarsk_white = true;
     std::vector<std::string> opening;
+    std::string start_fen;           // empty: the standard start position
     std::vector<std::string> moves;  // coordinate notation, opening included
     std::vector<std::string> san;    // the same moves for the PGN
     std::string result = "*";        // "1-0", "0-1", "1/2-1/2", "*"
@@ -41,6 +44,8 @@ struct GameRecord {
     double tarsk_longest_hit_ms = 0;
 };
 
+// An opening is a list of coordinate moves, from the standard start or, when its first word is
+// "fen", from the FEN in the six words after it.
 GameRecord play_game(const MatchSettings& settings, int round, const std::vector<std::string>& opening,
                      bool tarsk_white);
 std::string game_pgn(const GameRecord& game);

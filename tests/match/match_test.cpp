@@ -68,6 +68,8 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
     settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
     settings.movetime_ms = env_or("TARSK_MATCH_MOVETIME_MS", settings.movetime_ms);
     settings.ponder = env_or("TARSK_MATCH_PONDER", 0) != 0;
+    // TARSK_MATCH_CHESS960=1: a book of "fen F1 .. F6 [moves]" lines played with UCI_Chess960 on.
+    settings.chess960 = env_or("TARSK_MATCH_CHESS960", 0) != 0;
     const std::string openings_file = env_text("TARSK_MATCH_OPENINGS", "");
     const auto book = openings_file.empty() ? openings : read_openings(openings_file);
     ASSERT_FALSE(book.empty()) << "no openings in " << openings_file;
@@ -148,6 +150,8 @@ TEST(Match, StandardAlgebraicNotation) {
         {"4k3/8/8/8/8/2N1N3/8/2N1K3 w - - 0 1", "c3d1", {"c1d3", "c3d1", "e3d1"}, "Ncd1"},
         {"4k3/8/8/8/8/Q1Q5/8/Q3K3 w - - 0 1", "a3b2", {"a3b2", "c3b2", "a1b2"}, "Qa3b2"},
         {"4k3/8/8/3p4/4Q3/8/8/4K3 w - - 0 1", "e4d5", {"e4d5"}, "Qxd5"},
+        {"4k3/8/8/8/8/8/8/1R1K3R w HB - 0 1", "d1h1", {"d1h1"}, "O-O"},
+        {"1r1k3r/8/8/8/8/8/8/4K3 b hb - 0 1", "d8b8", {"d8b8"}, "O-O-O"},
     };
     for (const Case& c : cases) EXPECT_EQ(san_of(c.fen, c.move, c.legal), c.san) << c.fen << " " << c.move;
 }

@@ -14,6 +14,13 @@ StockfishOracle::StockfishOracle() : stockfish_(std::make_unique<EngineProcess>(
     stockfish_->read_until("uciok", lines, ANSWER_TIMEOUT);
 }
 
+void StockfishOracle::send_option(const std::string& setoption_line) {
+    stockfish_->send(setoption_line);
+    stockfish_->send("isready");
+    std::vector<std::string> lines;
+    stockfish_->read_until("readyok", lines, ANSWER_TIMEOUT);
+}
+
 std::vector<std::string> StockfishOracle::legal_moves(const std::string& position_line) {
     stockfish_->send(position_line);
     stockfish_->send("go perft 1");

@@ -26,6 +26,8 @@ struct StockfishOracle {
         bool ok = false;  // Stockfish answered
     };
     Board board(const std::string& position_line);  // "d"
+    // A "setoption ..." line, answered once Stockfish is ready again.
+    void send_option(const std::string& setoption_line);
 
 private:
     std::unique_ptr<EngineProcess> stockfish_;
