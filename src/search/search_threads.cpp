@@ -117,6 +117,13 @@ void stop_helpers() {
     pool.idle.wait(lock, [] { return pool.searching == 0; });
 }
 
+uint64_t helpers_visited() {
+    uint64_t visited = 0;
+    for (const Helper& h : pool.helpers)
+        visited += h.worker->search_nodes + h.worker->root_nodes + h.worker->quiescence_nodes;
+    return visited;
+}
+
 uint64_t total_nodes(const SearchWorker& main) {
     uint64_t total = main.search_nodes + main.root_nodes;
     for (const Helper& h : pool.helpers)

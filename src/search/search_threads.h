@@ -19,3 +19,5 @@ int helper_count();
 void start_helpers(const Position& root, uint8_t depth_limit);
 // Sets the stop flag if a helper is searching and waits until every helper has stopped.
 void stop_helpers();
+// Between searches: the helpers' full-width and quiescence nodes of the last one (bench).
+uint64_t helpers_visited();
