@@ -25,7 +25,7 @@ struct SearchWorker {
     uint8_t best_to;
     uint8_t index;  // 0: the main worker, which alone polls, prints and answers; 1...: helpers
     // A helper's search_nodes + root_nodes as of its last clock tick, for the main worker's sums.
-    uint64_t published_nodes;
+    alignas(8) uint64_t published_nodes;
     // The first moves of this iteration's lines already reported (MultiPV): the root leaves them out.
     ExcludedMoves excluded;
 
