@@ -31,7 +31,8 @@ int bench_tool(int argc, char** argv) {
     int depth = default_bench_depth;
     int threads = 1;
     long movetime = -1;
-    if (argc >= 2 && std::strcmp(argv[0], "--threads") == 0) {
+    const bool threads_given = argc >= 2 && std::strcmp(argv[0], "--threads") == 0;
+    if (threads_given) {
         threads = std::atoi(argv[1]);
         if (threads < 1 || threads > MAX_SEARCH_THREADS) {
             std::fprintf(stderr, "bench: threads must be 1 to %d\n", MAX_SEARCH_THREADS);
@@ -92,7 +93,7 @@ int bench_tool(int argc, char** argv) {
     output_muted = false;
 
     const double wall = seconds > 0 ? seconds : 1e-9;
-    if (threads == 1 && movetime < 0) {
+    if (!threads_given) {
         std::printf("positions %d depth %d time %.3f s\n", bench_position_count, depth, seconds);
     } else {
         std::printf("positions %d threads %d %s %ld time %.3f s\n", bench_position_count, threads,
