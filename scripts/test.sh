@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the format, builds everything and runs every test: the release build, its Debian package, the sanitizer build, the cross
+# Checks the format, builds everything and runs every test: the release build, its Debian package, the sanitizer build, the
+# ThreadSanitizer build (its engine-process tests), the cross
 # builds (scripts/cross_test.sh, each with its download checked as scripts/release.sh does; scripts/test.sh --native leaves them
 # out). Ends with a summary: each suite passed, failed or was skipped, and why.
 # Whatever a build folder held before (scripts/play.sh configures build/release without the tests), the tests
@@ -35,7 +36,8 @@ run_suite() {  # name, build folder, extra cmake options...
         [ -x "$program" ] || { why="$program was not built"; return 2; }
     done <"$dir/test_programs.txt"
     echo "=== $name tests"
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(( jobs > 4 ? 4 : jobs ))" --timeout 900 |
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(( jobs > 4 ? 4 : jobs ))" --timeout 900 \
+        ${CTEST_LABEL:+-L "$CTEST_LABEL"} |
         tee "$dir/test.log"
     local status=${PIPESTATUS[0]}
     why=$(grep -E '^[0-9]+% tests passed' "$dir/test.log" | tail -n 1)
@@ -63,6 +65,10 @@ else
     rm -f "$package_log"
 fi
 suite sanitizer build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_SANITIZE=ON
+# ThreadSanitizer: the engine-process tests, the Threads transcripts among them. A report ends the engine
+# at once with status 66, which no transcript takes for its own.
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" CTEST_LABEL=programs suite tsan build/tsan \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_TSAN=ON
 
 if [ "${1:-}" != --native ]; then
     echo "=== cross builds"

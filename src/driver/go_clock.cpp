@@ -3,11 +3,12 @@
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
+#include "search/search_threads.h"
 
 WallClock::time_point go_started;
 bool go_deadline_set = false;
 WallClock::time_point go_deadline;
-uint64_t go_node_limit = UINT64_MAX;
+std::atomic<uint64_t> go_node_limit = UINT64_MAX;
 bool pondering = false;
 bool infinite_search = false;
 
@@ -55,7 +56,7 @@ void ponder_hit() {
     if (ponder_budget_set)
         ponder_budget_end =
             now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(time_budget));
-    const uint64_t counted = main_worker.search_nodes + main_worker.root_nodes;
+    const uint64_t counted = total_nodes(main_worker);
     go_node_limit = held_node_limit == UINT64_MAX ? UINT64_MAX : counted + held_node_limit;
     // The running iteration's budget and hard limit count from here too.
     iteration_start = clock();
@@ -87,4 +88,7 @@ void check_deadline() {
         return;
     }
     if (deadline_passed()) stop_the_search();
+    // A worker's own count stops at the limit by itself; the sum is read here.
+    else if (helper_count() > 0 && total_nodes(main_worker) >= go_node_limit.load(std::memory_order_relaxed))
+        stop_the_search();
 }

@@ -16,6 +16,7 @@
 #include "hash/transposition_table.h"
 #include "search/root_moves.h"
 #include "search/search_root.h"
+#include "search/search_threads.h"
 #include "search/worker.h"
 
 GoLimits go_limits;
@@ -192,7 +193,6 @@ void go_command(const char* line) {
     read_go_limits(line, go_limits);
     choose_limits(go_limits, live_position.colour_move, game_key_count);
     root_moves.only_count = 0;
-    root_moves.excluded_count = 0;
     stop_search = 0;
     if (go_limits.ponder) hold_limits_for_ponderhit(wall_deadline_ms, node_limit);
     // A named move list with none of them legal leaves nothing to search, like no position.
@@ -213,5 +213,6 @@ void go_command(const char* line) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;
     }
+    start_helpers(main_worker.position, max_depth);
     iterative_deepening(main_worker, max_depth, time_budget);
 }

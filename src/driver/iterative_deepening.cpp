@@ -16,6 +16,7 @@
 #include "search/root_moves.h"
 #include "search/search.h"
 #include "search/search_root.h"
+#include "search/search_threads.h"
 #include "search/worker.h"
 
 clock_t iteration_start;
@@ -50,9 +51,10 @@ void sort_best_first(const Position& position, int count) {
     }
 }
 
-// While pondering the answer waits for "ponderhit" or "stop".
+// While pondering the answer waits for "ponderhit" or "stop". No helper searches on behind it.
 void answer(const PVLine& line) {
     wait_before_answering();
+    stop_helpers();
     write_bestmove(line);
 }
 
@@ -154,16 +156,16 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
         int completed = 0;
         // Line k is the best move left when lines 1 to k - 1 have taken theirs.
         for (int k = 0; k < line_count; ++k) {
-            root_moves.excluded_count = k;
-            if (k > 0) root_moves.excluded[k - 1] = lines[k - 1].moves[0];
+            w.excluded.count = k;
+            if (k > 0) w.excluded.moves[k - 1] = lines[k - 1].moves[0];
             value_root = position.colour_move == WHITE ? search_root_white(w, depth) : search_root_black(w, depth);
             if (stop_search) break;
             PV_save::copy_pv_best(w, lines[k]);
             ++completed;
         }
-        root_moves.excluded_count = 0;
+        w.excluded.count = 0;
         double elapsed = seconds_since(iteration_start);
-        go_nodes = w.search_nodes + w.root_nodes;
+        go_nodes = total_nodes(w);
         // The last root search set best_from and best_to: the checks compare with its move.
         Move best = best_line.length > 0 ? best_line.moves[0] : 0;
 

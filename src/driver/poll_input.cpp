@@ -12,6 +12,7 @@
 #include "driver/iterative_deepening.h"
 #include "driver/line_end.h"
 #include "hash/transposition_table.h"
+#include "search/search_threads.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ void poll_input() {
             queue_end_of_input();
         } else if (std::strcmp(poll_line, "quit") == 0) {
             write_line("Tarsk: quit command. I am terminated.");
+            // The helpers read the table: they end first.
+            stop_helpers();
+            set_search_threads(1);
             Transposition_table::free_hash_table();
             std::exit(1);
         } else if (std::strcmp(poll_line, "stop") == 0) {

@@ -8,6 +8,7 @@
 #include "board/zobrist.h"
 #include "driver/engine_options.h"
 #include "hash/transposition_table.h"
+#include "search/search_threads.h"
 
 void startup() {
     // The pending-input test asks the system, so no stream may keep unread text of its own.
@@ -34,6 +35,12 @@ void setoption_command(const char* line) {
         engine_options.multi_pv = uint8_t(lines < 1 ? 1 : lines > MAX_MULTI_PV ? MAX_MULTI_PV : lines);
         return;
     }
+    if (const char* value = option_value(line, "name Threads value ")) {
+        // Read between searches only: a line that arrives during one waits in the queue.
+        long long threads = std::strtoll(value, nullptr, 10);
+        set_search_threads(int(threads < 1 ? 1 : threads > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : threads));
+        return;
+    }
     if (const char* value = option_value(line, "name Ponder value ")) {
         if (std::strcmp(value, "true") == 0) engine_options.ponder = true;
         if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
@@ -55,6 +62,7 @@ void setoption_command(const char* line) {
 }
 
 void quit_command() {
+    set_search_threads(1);
     Transposition_table::free_hash_table();
     std::exit(1);
 }

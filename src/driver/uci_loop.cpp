@@ -41,6 +41,7 @@ void handle_command(const char* line) {
         write_line("option name Hash type spin default 1 min 1 max 1024");
         write_line("option name MultiPV type spin default 1 min 1 max 16");
         write_line("option name Ponder type check default false");
+        write_line("option name Threads type spin default 1 min 1 max 64");
         write_line("option name UCI_Chess960 type check default false");
         write_line("uciok");
     } else if (starts_with(line, "setoption")) {

@@ -2,6 +2,6 @@
 
 #include <cstring>
 
-PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
+thread_local PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
 
 void clear_pawn_cache() { std::memset(pawn_cache, 0, sizeof pawn_cache); }

@@ -12,7 +12,8 @@ struct PawnCacheEntry {
 };
 
 constexpr int pawn_cache_bits = 12;
-extern PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
+// One per thread: every search thread evaluates, and a shared cache would be written by all.
+extern thread_local PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
 
 // The tables chosen pick one of 16 neighbouring slots: the same pawns with another phase or
 // the kings elsewhere, as quiescence's captures and king moves keep switching between, then

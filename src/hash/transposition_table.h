@@ -14,7 +14,22 @@
 // decide (search.h), so no path is handed a draw that its own clock has not reached.
 // Ages: advance_hash_age runs once per go, 1, 2, ..., 251, then back to 1; 0 only before the
 // first search. Ages compare as plain integers, so right after the wrap nothing counts as old.
+//
+// Threads: every worker reads and writes the table while the others do, without locks. Each
+// field is read and written as a relaxed atomic of its own width (std::atomic_ref), which
+// costs a plain load or store on every target and leaves no data race for the language or a
+// race detector. An entry may then be torn: its check value from one store, its move or score
+// from another. That is a collision of another name and needs no more care than a collision:
+// no table move is ever made as it is read. The interior nodes take it only when the node's
+// own generated list holds it (MovePicker), the root only reorders its list by it, and every
+// move is made through the legality test; the prefetch keys read only tables its fields index
+// after a range test. A torn score is a wrong score, as a collision's is; it never reaches a
+// printed line, whose moves come from the searches' own paths. Writing the check value with its
+// move as one word would spare the torn move but not the torn bound or depth beside a score, and
+// changes the 24-byte entry the Hash arithmetic counts; the test before the make covers both.
+// hash_mask, hash_age and the table itself change only between searches, while no helper runs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "board/position.h"
 
@@ -57,25 +72,37 @@ void free_hash_table();
 // the fatal path stays out of line to keep them small.
 [[noreturn]] void missing_table(const char* message);
 
+// A relaxed read or write of one field of an entry that other workers may touch meanwhile.
+template <typename T>
+inline T load(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+template <typename T, typename U>
+inline void put(T& field, U value) {
+    std::atomic_ref<T>(field).store(static_cast<T>(value), std::memory_order_relaxed);
+}
+
 inline uint32_t hash_slot(uint64_t key) { return static_cast<uint32_t>(key) & static_cast<uint32_t>(hash_mask); }
 inline uint32_t hash_check(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 
 inline void store_move(hash_entry& entry, uint32_t check, Move move, uint8_t depth) {
-    if (entry.move_key != 0 && entry.move_age == hash_age && depth < entry.move_depth) return;
-    entry.move_key = check;
-    entry.move = move;
-    entry.move_depth = depth;
-    entry.move_age = hash_age;
+    if (load(entry.move_key) != 0 && load(entry.move_age) == hash_age && depth < load(entry.move_depth)) return;
+    put(entry.move_key, check);
+    put(entry.move, move);
+    put(entry.move_depth, depth);
+    put(entry.move_age, hash_age);
 }
 
 inline void store_score(hash_entry& entry, uint32_t check, int32_t score, uint8_t bound, uint8_t depth) {
     // Plain integer ages: after the wrap to 1 nothing counts as old for a while.
-    if (entry.score_key != 0 && int(hash_age) <= int(entry.score_age) + 1 && depth < entry.score_depth) return;
-    entry.score_key = check;
-    entry.score = score;
-    entry.score_bound = bound;
-    entry.score_depth = depth;
-    entry.score_age = hash_age;
+    if (load(entry.score_key) != 0 && int(hash_age) <= int(load(entry.score_age)) + 1 &&
+        depth < load(entry.score_depth))
+        return;
+    put(entry.score_key, check);
+    put(entry.score, score);
+    put(entry.score_bound, bound);
+    put(entry.score_depth, depth);
+    put(entry.score_age, hash_age);
 }
 
 inline void save_best_hash_move(uint8_t index, uint32_t check, const Move* moves, uint8_t depth, uint32_t slot) {
@@ -110,7 +137,7 @@ inline void prefetch_hash(uint64_t key) {
 inline Move look_hash_move(uint64_t key) {
     if (p_hash_moves == nullptr) missing_table("Transposition_table::look_hash_move  p_hash_moves == NULL ");
     const hash_entry& entry = p_hash_moves[hash_slot(key)];
-    return entry.move_key == hash_check(key) ? entry.move : 0;
+    return load(entry.move_key) == hash_check(key) ? load(entry.move) : 0;
 }
 
 // The score probe of colour C: on a hit, stores the entry's score in `score` and answers true.
@@ -120,14 +147,14 @@ inline bool look_hash_score(uint64_t key, int32_t alpha, int32_t beta, int remai
         missing_table(C == WHITE ? "Transposition_table::look_hash_score_white  p_hash_moves == NULL "
                                  : "Transposition_table::look_hash_score_black  p_hash_moves == NULL ");
     const hash_entry& entry = p_hash_moves[hash_slot(key)];
-    if (entry.score_key != hash_check(key) || int(entry.score_depth) < remaining) return false;
-    const int32_t s = entry.score;
+    if (load(entry.score_key) != hash_check(key) || int(load(entry.score_depth)) < remaining) return false;
+    const int32_t s = load(entry.score);
+    const uint8_t bound = load(entry.score_bound);
     // A cutoff reached the far bound: beta for White, alpha for Black; no gain stayed short of the near one.
     const bool reached_far = C == WHITE ? s >= beta : s <= alpha;
     const bool short_of_near = C == WHITE ? s < alpha : s > beta;
-    const bool hit = (entry.score_bound == bound_exact<C> && alpha < s && s < beta) ||
-                     (entry.score_bound == bound_cutoff<C> && reached_far) ||
-                     (entry.score_bound == bound_no_gain<C> && short_of_near);
+    const bool hit = (bound == bound_exact<C> && alpha < s && s < beta) || (bound == bound_cutoff<C> && reached_far) ||
+                     (bound == bound_no_gain<C> && short_of_near);
     if (hit) score = s;
     return hit;
 }

@@ -83,9 +83,9 @@ int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_
     // Steps 1 and 2. Stop test and input polling: only White's twin does them, since
     // Black's children are White's.
     if constexpr (C == WHITE) {
-        if (stop_search) return 0;
+        if (search_stopped()) return 0;
         if (w.poll_counter > POLL_INTERVAL) {
-            poll_input();
+            if (w.index == 0) poll_input();
             w.poll_counter = 1;
         } else {
             ++w.poll_counter;
@@ -290,7 +290,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
         } else if (at_least<C>(v, their)) {
             // Step 11. Cutoff: killers and history (not for ordinary captures), then the table.
             wait.end();
-            if (stop_search) return v;
+            if (search_stopped()) return v;
             if (kind != kind_capture) {
                 if (m != w.killer_1[ply]) {
                     w.killer_2[ply] = w.killer_1[ply];
@@ -316,7 +316,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
         if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
         return score;
     }
-    if (stop_search) return best;
+    if (search_stopped()) return best;
     if (raised && node == NodeKind::pv) PV_save::set_pv_best(w, line);
     if (w.fifty_draws == draws_at_entry)
         Transposition_table::save_hash(0, entry_key, &best_move, best, raised ? bound_exact<C> : bound_no_gain<C>, ply,

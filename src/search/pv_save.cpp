@@ -15,7 +15,7 @@ void copy_line(PVLine& destination, const PVLine& source) {
 PVLine& get_pv_best(SearchWorker& w) { return w.best_line; }
 
 void store_path_line(SearchWorker& w, int32_t score, uint8_t ply) {
-    if (stop_search) return;
+    if (search_stopped()) return;
     PVLine& best_line = w.best_line;
     for (int k = 0; k < ply; ++k) best_line.moves[k] = w.current_line[k];
     best_line.score_move = score;
@@ -23,7 +23,7 @@ void store_path_line(SearchWorker& w, int32_t score, uint8_t ply) {
 }
 
 void set_pv_best(SearchWorker& w, const PVLine& line) {
-    if (!stop_search) copy_line(w.best_line, line);
+    if (!search_stopped()) copy_line(w.best_line, line);
 }
 
 PVLine& cut_short_root_line(SearchWorker& w) { return w.cut_short; }

@@ -25,13 +25,13 @@ template <Colour C>
 // set up in quiescence_moves only.
 template <Colour C>
 int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, NodeKind node) {
-    if (stop_search) return 0;
+    if (search_stopped()) return 0;
     // Capture trees in positions crowded with queens can outgrow any search_white count:
     // they poll on their own, so "stop", "quit" and the hard time limit still reach them.
     // A poll every POLL_INTERVAL + 1 calls.
     if (++w.quiescence_calls == POLL_INTERVAL + 1) {
         w.quiescence_calls = 0;
-        poll_input();
+        if (w.index == 0) poll_input();
     }
     watch_deadline(w);
     ++w.quiescence_nodes;

@@ -41,12 +41,12 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
     cut_short.length = 0;
     // Without a filter the full window goes to list index 0, legal or not; with one, to the
     // first move searched, since index 0 may be a move left out.
-    const bool filtered = root_moves_filtered();
+    const bool filtered = root_moves_filtered(w.excluded);
 
     for (int i = 0; i < moves_end; ++i) {
         const uint8_t index = uint8_t(i);
         const Move m = list.move[i];
-        if (filtered && !root_move_wanted(m)) continue;
+        if (filtered && !root_move_wanted(m, w.excluded)) continue;
         if (!make_legal<C, true>(position, m, w.undo[0])) continue;
         const bool first = filtered ? !legal_seen : i == 0;
         if (!legal_seen) {
@@ -56,7 +56,7 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         legal_seen = true;
         ++w.root_nodes;
         watch_node_limit(w);
-        if (stop_search) {
+        if (search_stopped()) {
             unmake_move<C>(position, m, w.undo[0]);
             position.hash_key = entry_key;
             break;
@@ -66,7 +66,7 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         const uint8_t gives_check = king_attacked<them>(position) ? 1 : 0;
         // The extension stops at the last ply the tables hold.
         const uint8_t cd = gives_check && depth < MAX_PLY ? uint8_t(depth + 1) : depth;
-        if (depth >= CURRMOVE_MIN_DEPTH) print_currmove(list, number, index, depth);
+        if (depth >= CURRMOVE_MIN_DEPTH && w.index == 0) print_currmove(list, number, index, depth);
         w.current_line[0] = m;
         w.key_stack[1] = position.hash_key;
         w.fifty_clock[1] = clock_after(m, clock_plus_one);
@@ -95,14 +95,14 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         unmake_move<C>(position, m, w.undo[0]);
         position.hash_key = entry_key;
         // A child the stop cut short scored nothing: its move is not weighed.
-        if (stop_search) break;
+        if (search_stopped()) break;
 
         if (better<C>(v, best)) {
             best_index = i;
             w.best_from = uint8_t(move_from(m));
             w.best_to = uint8_t(move_to(m));
             PV_save::copy_pv_best(w, line);
-            if (v != line.score_move)
+            if (v != line.score_move && w.index == 0)
                 write_line(C == WHITE ? "ERROR white value (search_root)" : "ERROR black value (search_root)");
             // A line that does not start with this move (a fault reported just above) must not
             // make an earlier search's move the best one.
@@ -125,13 +125,13 @@ int32_t search_root(SearchWorker& w, uint8_t depth) {
         return score;
     }
     // A stopped iteration stores nothing: its score and move are no result.
-    if (stop_search) {
+    if (search_stopped()) {
         if (kept) PV_save::copy_line(cut_short, line);
         return best;
     }
     if (kept) PV_save::set_pv_best(w, line);
     // A line searched without the best moves is no score of the position: the table keeps line 1's.
-    if (root_moves.excluded_count > 0) return best;
+    if (w.excluded.count > 0) return best;
     const uint32_t check = uint32_t(entry_key >> 32);
     const uint32_t slot = uint32_t(entry_key) & uint32_t(Transposition_table::hash_mask);
     Transposition_table::save_best_hash_move(uint8_t(best_index), check, list.move, depth, slot);
@@ -152,9 +152,10 @@ int count_root_moves(Position& position) {
     MoveList list;
     generate_moves<C>(list, position);
     UndoRecord undo;
+    const ExcludedMoves none{};
     int count = 0;
     for (int i = 0; i < list.move_count; ++i) {
-        if (!root_move_wanted(list.move[i]) || !make_legal<C>(position, list.move[i], undo)) continue;
+        if (!root_move_wanted(list.move[i], none) || !make_legal<C>(position, list.move[i], undo)) continue;
         unmake_move<C>(position, list.move[i], undo);
         ++count;
     }

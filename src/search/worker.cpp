@@ -14,6 +14,8 @@ void SearchWorker::reset(const Position& root) {
     poll_counter = 0;
     best_from = 0;
     best_to = 0;
+    excluded.count = 0;
+    publish_nodes();
     for (int i = 0; i < PLY_TABLE_SIZE; ++i) key_stack[i] = static_cast<uint64_t>(i);
     key_stack[0] = root.hash_key;
     fifty_clock[0] = root.half_move_clock;

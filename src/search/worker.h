@@ -3,11 +3,13 @@
 // through the reference every search call passes down; a second searching thread is a second
 // record. What all searches share stays outside: the table, the stop flag, the limits.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "board/position.h"
 #include "search/history_snapshots.h"
 #include "search/pv_save.h"
+#include "search/root_moves.h"
 
 struct SearchWorker {
     Position position;  // the root on reset; make and unmake keep it along the path
@@ -21,6 +23,11 @@ struct SearchWorker {
     int32_t quiescence_calls;
     uint8_t best_from;  // the root's best move so far, for the driver's checks
     uint8_t best_to;
+    uint8_t index;  // 0: the main worker, which alone polls, prints and answers; 1...: helpers
+    // A helper's search_nodes + root_nodes as of its last clock tick, for the main worker's sums.
+    alignas(8) uint64_t published_nodes;
+    // The first moves of this iteration's lines already reported (MultiPV): the root leaves them out.
+    ExcludedMoves excluded;
 
     UndoRecord undo[PLY_TABLE_SIZE];
     uint64_t key_stack[PLY_TABLE_SIZE];
@@ -40,6 +47,9 @@ struct SearchWorker {
     // The state every search starts from, at `root`: copied position, key stack, clocks, counters,
     // best line, history and killers.
     void reset(const Position& root);
+    void publish_nodes() {
+        std::atomic_ref<uint64_t>(published_nodes).store(search_nodes + root_nodes, std::memory_order_relaxed);
+    }
 };
 
 // The engine's one searching worker.

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
                  "       tarsk-tool divide [--check] D FEN\n"
                  "       tarsk-tool eval [FEN]\n"
                  "       tarsk-tool bench [D]\n"
+                 "       tarsk-tool bench --threads N [movetime MS | D]   (no signature)\n"
                  "       tarsk-tool --msvcrt-keys bench [D]   (keys as the Windows build fills them)\n");
     return 2;
 }

@@ -32,6 +32,7 @@ const Lines uci_block = {"id name Tarsk_v3_Beta",
                          "option name Hash type spin default 1 min 1 max 1024",
                          "option name MultiPV type spin default 1 min 1 max 16",
                          "option name Ponder type check default false",
+                         "option name Threads type spin default 1 min 1 max 64",
                          "option name UCI_Chess960 type check default false",
                          "uciok"};
 const Lines unknown = {"UCI WARNING! Unknown command"};

@@ -86,7 +86,7 @@ TEST_F(SearchTest, StoppedRootAnswersItsOwnMoveAndStoresNoLine) {
     iteration_start = std::clock();
 
     search_root_black(main_worker, 4);
-    EXPECT_EQ(stop_search, 1);
+    EXPECT_EQ(stop_search.load(), 1);
     // The best line is as the stop found it; the root's own choice is its first legal move.
     EXPECT_EQ(best.length, 1);
     EXPECT_EQ(best.moves[0], stale);

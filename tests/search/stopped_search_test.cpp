@@ -168,7 +168,7 @@ TEST_F(SearchTest, NextSearchFindsNoMadeUpBound) {
     const char* const fen = "6k1/8/5K2/8/8/8/8/7Q w - - 0 1";
     set_up(fen);
     go_command("go nodes 100");
-    ASSERT_EQ(stop_search, 1);
+    ASSERT_EQ(stop_search.load(), 1);
     position_command((std::string("position fen ") + fen).c_str());
     go_command("go depth 3");
     EXPECT_EQ(PV_save::get_pv_best(main_worker).score_move, mate_score_at(3));
