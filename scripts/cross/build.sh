@@ -12,6 +12,14 @@ dir=build/$name
 toolchain_option=()
 [[ -n $toolchain ]] && toolchain_option=(-DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/$toolchain.cmake")
 mkdir -p "$dir"
+# CMake keeps the compiler of a folder's first configure: a changed toolchain needs fresh caches.
+if [[ -n $toolchain ]]; then
+    sum=$(cat cmake/toolchains/"$toolchain".cmake cmake/toolchains/cross.cmake | sha256sum)
+    if [[ $(cat "$dir/toolchain.sum" 2>/dev/null) != "$sum" ]]; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/platform/CMakeCache.txt" "$dir/platform/CMakeFiles"
+        echo "$sum" >"$dir/toolchain.sum"
+    fi
+fi
 log=$dir/build.log
 if cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTARSK_TESTS=OFF -DTARSK_WERROR=ON -DTARSK_STATIC=ON \
         "${toolchain_option[@]}" </dev/null >"$log" 2>&1 &&
