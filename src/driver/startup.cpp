@@ -8,6 +8,7 @@
 #include "board/zobrist.h"
 #include "driver/engine_options.h"
 #include "hash/transposition_table.h"
+#include "search/worker.h"
 
 void startup() {
     // The pending-input test asks the system, so no stream may keep unread text of its own.
@@ -28,7 +29,19 @@ const char* option_value(const char* line, const char* name_and_value) {
 
 }  // namespace
 
+void new_game_command() {
+    Transposition_table::clear_hash_table();
+    Transposition_table::hash_age = 0;
+    // Its polls fall where a fresh process's would.
+    main_worker.quiescence_calls = 0;
+}
+
 void setoption_command(const char* line) {
+    // Before Hash: "name Clear Hash value ..." also holds "Hash value".
+    if (std::strstr(line, "name Clear Hash") != nullptr) {
+        new_game_command();
+        return;
+    }
     if (const char* value = option_value(line, "name MultiPV value ")) {
         long long lines = std::strtoll(value, nullptr, 10);
         engine_options.multi_pv = uint8_t(lines < 1 ? 1 : lines > MAX_MULTI_PV ? MAX_MULTI_PV : lines);

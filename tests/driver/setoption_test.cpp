@@ -30,8 +30,10 @@ TEST(Setoption, HashValueResizesTheTableSilently) {
         {"setoption Hash value 1x", 32767},
         {"setoption name Hash value 4096", 33554431},  // clamped to 1024
         {"setoption name Hash value 1", 32767},
-        {"setoption name Hash value -1", 33554431},   // 65535, clamped
-        {"setoption name Hash value -65535", 32767},  // 1
+        {"setoption name Hash value -1", 33554431},    // 65535, clamped
+        {"setoption name Hash value -65535", 32767},   // 1
+        {"setoption name Clear Hash value 3", 32767},  // the button, not a size
+        {"setoption name Clear Hash", 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

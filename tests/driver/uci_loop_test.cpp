@@ -33,6 +33,7 @@ const Lines uci_block = {"id name Tarsk_v3_Beta",
                          "option name MultiPV type spin default 1 min 1 max 16",
                          "option name Ponder type check default false",
                          "option name UCI_Chess960 type check default false",
+                         "option name Clear Hash type button",
                          "uciok"};
 const Lines unknown = {"UCI WARNING! Unknown command"};
 

@@ -1,0 +1,41 @@
+// Games that start with "ucinewgame" replay move for move and node for node, whatever came before.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/engine_process.h"
+#include "support/transcript.h"
+
+namespace {
+
+// A short game's searches: each position of it, searched to a fixed depth.
+const std::vector<std::string> GAME = {"position startpos", "position startpos moves e2e4 e7e5",
+                                       "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"};
+
+// Everything the engine wrote for the game, without the clock readings.
+std::vector<std::string> play(EngineProcess& engine, const std::vector<std::string>& setup) {
+    for (const std::string& line : setup) engine.send(line);
+    std::vector<std::string> written;
+    for (const std::string& position : GAME) {
+        Reply reply = go(engine, position, "go depth 7");
+        for (const std::string& line : reply.lines)
+            written.push_back(std::regex_replace(line, std::regex(" nps \\d+ time \\d+"), ""));
+    }
+    return written;
+}
+
+}  // namespace
+
+TEST(GameReplay, EachGameAfterUcinewgameWritesWhatAFreshEngineWrites) {
+    EngineProcess fresh(TARSK_ENGINE_PATH);
+    const std::vector<std::string> first = play(fresh, {});
+    ASSERT_FALSE(first.empty());
+    // Without a new game the table carries the first game's entries into the second.
+    EXPECT_NE(play(fresh, {}), first);
+    EXPECT_EQ(play(fresh, {"ucinewgame"}), first);
+    EXPECT_EQ(play(fresh, {"ucinewgame"}), first);
+    EXPECT_EQ(play(fresh, {"setoption name Clear Hash"}), first);
+    EXPECT_EQ(play(fresh, {"setoption name Clear Hash value true"}), first);
+}
