@@ -8,6 +8,7 @@
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
 #include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
@@ -75,9 +76,16 @@ void read_wide(const char* line, const char* keyword, int64_t& field) {
     if (found) field = value;
 }
 
-// The answer must leave the engine before the limit: the margin covers the unwinding of
-// the stopped search and the write. Below 0 the answer is due at once.
-double deadline_before(double limit_ms) { return std::max(0.0, limit_ms - std::min(10.0, limit_ms / 2)); }
+// Move Overhead beyond the default margin: kept back in full, from the clock and the deadline.
+double overhead_beyond_margin() { return std::max(0, engine_options.move_overhead - MOVE_OVERHEAD_DEFAULT); }
+
+// The answer must leave the engine before the limit: the margin (up to 10 ms of Move Overhead,
+// at most half the limit) covers the unwinding of the stopped search and the write; the rest of
+// Move Overhead is the GUI's. Below 0 the answer is due at once.
+double deadline_before(double limit_ms) {
+    const double margin = std::min(double(std::min(engine_options.move_overhead, MOVE_OVERHEAD_DEFAULT)), limit_ms / 2);
+    return std::max(0.0, limit_ms - margin - overhead_beyond_margin());
+}
 
 void read_time(const char* line, const char* keyword, bool ends_at_space, double& field) {
     bool found;
@@ -156,6 +164,7 @@ void read_go_limits(const char* line, GoLimits& limits) {
 
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     double t = colour_move == WHITE ? limits.wtime : limits.btime;
+    if (overhead_beyond_margin() > 0) t = std::max(0.0, t - overhead_beyond_margin());
     double inc = colour_move == WHITE ? limits.winc : limits.binc;
     int moves_to_go = MOVES_TO_GO_START - plies_played / 2;
     if (moves_to_go < MOVES_TO_GO_MIN) moves_to_go = MOVES_TO_GO_MIN;

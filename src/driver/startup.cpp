@@ -27,6 +27,14 @@ const char* option_value(const char* line, const char* name_and_value) {
     return at == nullptr ? nullptr : at + std::strlen(name_and_value);
 }
 
+// A spin value: clamped to [low, high]; no number at all leaves `field` as it was.
+void read_spin(const char* value, int low, int high, int& field) {
+    char* end = nullptr;
+    const long long number = std::strtoll(value, &end, 10);
+    if (end == value) return;
+    field = int(number < low ? low : number > high ? high : number);
+}
+
 }  // namespace
 
 void new_game_command() {
@@ -50,6 +58,10 @@ void setoption_command(const char* line) {
     if (const char* value = option_value(line, "name Ponder value ")) {
         if (std::strcmp(value, "true") == 0) engine_options.ponder = true;
         if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
+        return;
+    }
+    if (const char* value = option_value(line, "name Move Overhead value ")) {
+        read_spin(value, 0, MOVE_OVERHEAD_MAX, engine_options.move_overhead);
         return;
     }
     if (const char* value = option_value(line, "name UCI_Chess960 value ")) {

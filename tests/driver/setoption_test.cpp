@@ -71,3 +71,26 @@ TEST(Setoption, MultiPVAndPonderTakeTheirValuesSilently) {
         EXPECT_EQ(engine_options.ponder, c.ponder);
     }
 }
+
+TEST(Setoption, MoveOverheadIsClampedAndTextIgnored) {
+    struct Case {
+        const char* line;
+        int overhead;  // after this line
+    };
+    const Case cases[] = {
+        {"setoption name Move Overhead value 250", 250},
+        {"setoption name Move Overhead value abc", 250},
+        {"setoption name Move Overhead value ", 250},
+        {"setoption name Move Overhead value", 250},
+        {"setoption name Move Overhead value -5", 0},
+        {"setoption name Move Overhead value 99999999999999999999", 5000},
+        {"setoption name Move Overhead value 10", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStdout();
+        setoption_command(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(engine_options.move_overhead, c.overhead);
+    }
+}

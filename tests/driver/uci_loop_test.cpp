@@ -34,6 +34,7 @@ const Lines uci_block = {"id name Tarsk_v3_Beta",
                          "option name Ponder type check default false",
                          "option name UCI_Chess960 type check default false",
                          "option name Clear Hash type button",
+                         "option name Move Overhead type spin default 10 min 0 max 5000",
                          "uciok"};
 const Lines unknown = {"UCI WARNING! Unknown command"};
 
