@@ -15,6 +15,9 @@ struct EngineOptions {
     // Move Overhead: milliseconds kept back from every clock and movetime deadline for the GUI's
     // and the network's delay.
     int move_overhead = MOVE_OVERHEAD_DEFAULT;
+    // UCI_LimitStrength and UCI_Elo (driver/strength_level.h).
+    bool limit_strength = false;
+    int uci_elo = 2000;
 };
 
 extern EngineOptions engine_options;

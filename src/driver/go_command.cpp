@@ -13,6 +13,7 @@
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
 #include "driver/position_command.h"
+#include "driver/strength_level.h"
 #include "driver/time_rules.h"
 #include "hash/transposition_table.h"
 #include "search/root_moves.h"
@@ -221,6 +222,10 @@ void go_command(const char* line) {
     if (!pondering) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;
+    }
+    if (engine_options.limit_strength) {
+        level_node_limit = strength_level(engine_options.uci_elo).nodes;
+        go_node_limit = std::min(go_node_limit, level_node_limit);
     }
     iterative_deepening(main_worker, max_depth, time_budget);
 }

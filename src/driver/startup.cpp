@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/zobrist.h"
 #include "driver/engine_options.h"
+#include "driver/strength_level.h"
 #include "hash/transposition_table.h"
 #include "search/worker.h"
 
@@ -62,6 +63,15 @@ void setoption_command(const char* line) {
     }
     if (const char* value = option_value(line, "name Move Overhead value ")) {
         read_spin(value, 0, MOVE_OVERHEAD_MAX, engine_options.move_overhead);
+        return;
+    }
+    if (const char* value = option_value(line, "name UCI_LimitStrength value ")) {
+        if (std::strcmp(value, "true") == 0) engine_options.limit_strength = true;
+        if (std::strcmp(value, "false") == 0) engine_options.limit_strength = false;
+        return;
+    }
+    if (const char* value = option_value(line, "name UCI_Elo value ")) {
+        read_spin(value, UCI_ELO_MIN, UCI_ELO_MAX, engine_options.uci_elo);
         return;
     }
     if (const char* value = option_value(line, "name UCI_Chess960 value ")) {

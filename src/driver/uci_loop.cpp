@@ -47,6 +47,8 @@ void handle_command(const char* line) {
         write_line("option name UCI_Chess960 type check default false");
         write_line("option name Clear Hash type button");
         write_line("option name Move Overhead type spin default 10 min 0 max 5000");
+        write_line("option name UCI_LimitStrength type check default false");
+        write_line("option name UCI_Elo type spin default 2000 min 1000 max 2000");
         write_line("uciok");
     } else if (starts_with(line, "setoption")) {
         setoption_command(line);

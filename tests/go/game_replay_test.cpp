@@ -15,11 +15,12 @@ const std::vector<std::string> GAME = {"position startpos", "position startpos m
                                        "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"};
 
 // Everything the engine wrote for the game, without the clock readings.
-std::vector<std::string> play(EngineProcess& engine, const std::vector<std::string>& setup) {
+std::vector<std::string> play(EngineProcess& engine, const std::vector<std::string>& setup,
+                              const std::string& go_line = "go depth 7") {
     for (const std::string& line : setup) engine.send(line);
     std::vector<std::string> written;
     for (const std::string& position : GAME) {
-        Reply reply = go(engine, position, "go depth 7");
+        Reply reply = go(engine, position, go_line);
         for (const std::string& line : reply.lines)
             written.push_back(std::regex_replace(line, std::regex(" nps \\d+ time \\d+"), ""));
     }
@@ -38,4 +39,18 @@ TEST(GameReplay, EachGameAfterUcinewgameWritesWhatAFreshEngineWrites) {
     EXPECT_EQ(play(fresh, {"ucinewgame"}), first);
     EXPECT_EQ(play(fresh, {"setoption name Clear Hash"}), first);
     EXPECT_EQ(play(fresh, {"setoption name Clear Hash value true"}), first);
+}
+
+// A level's budget is nodes, not time, and its draw is seeded by the game: on the clock too, the
+// same lines give the same moves.
+TEST(GameReplay, ALevelGameReplaysOnTheClock) {
+    const std::vector<std::string> level = {"ucinewgame", "setoption name UCI_LimitStrength value true",
+                                            "setoption name UCI_Elo value 1200"};
+    const std::string clock = "go wtime 60000 btime 60000 winc 1000 binc 1000";
+    EngineProcess engine(TARSK_ENGINE_PATH);
+    const std::vector<std::string> first = play(engine, level, clock);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(play(engine, level, clock), first);
+    EngineProcess fresh(TARSK_ENGINE_PATH);
+    EXPECT_EQ(play(fresh, level, clock), first);
 }
