@@ -7,12 +7,18 @@
 
 namespace {
 
-// Fitted against Stockfish 15.1's UCI_Elo at 10 s + 0.1 s (README, Strength): 40-game matches
-// at two levels, then a straight line through the Elo each level showed.
-constexpr double NODES_AT_MIN = 1500;     // the budget at UCI_ELO_MIN
-constexpr double ELO_PER_DOUBLING = 165;  // the budget doubles every this many Elo
-constexpr int SPREAD_ZERO_ELO = 2230;     // the spread, 1 cp per 10 Elo below this
-constexpr int CHOICE_LINES = 4;
+// Fitted against Stockfish 15.1's UCI_Elo at 10 s + 0.1 s (README, Strength). Below the knee, the
+// mean of two 40-game matches at 1350 and at 1700 each; above it the budget climbs fast, as
+// Stockfish's scale closes up towards full strength (a few hundred thousand nodes a move here).
+constexpr int KNEE_ELO = 1700;
+constexpr double NODES_AT_MIN = 860;            // the budget at UCI_ELO_MIN
+constexpr double ELO_PER_DOUBLING_BELOW = 132;  // up to the knee
+constexpr double ELO_PER_DOUBLING_ABOVE = 60;
+// Below the knee the spread is 1 cp per 8 Elo below SPREAD_ZERO_ELO; then it falls in a line to 0
+// at UCI_ELO_MAX.
+constexpr int SPREAD_ZERO_ELO = 2100;
+// A narrow spread seldom reaches a third line: fewer lines leave more of the budget to the best.
+constexpr int32_t NARROW_SPREAD = 25;
 
 uint64_t split_mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -25,8 +31,13 @@ uint64_t split_mix(uint64_t x) {
 
 StrengthLevel strength_level(int elo) {
     elo = std::clamp(elo, UCI_ELO_MIN, UCI_ELO_MAX);
-    const double nodes = NODES_AT_MIN * std::exp2((elo - UCI_ELO_MIN) / ELO_PER_DOUBLING);
-    return {uint64_t(std::llround(nodes)), CHOICE_LINES, (SPREAD_ZERO_ELO - elo) / 10};
+    const int below = std::min(elo, KNEE_ELO) - UCI_ELO_MIN, above = std::max(0, elo - KNEE_ELO);
+    const double nodes = NODES_AT_MIN * std::exp2(below / ELO_PER_DOUBLING_BELOW + above / ELO_PER_DOUBLING_ABOVE);
+    const int32_t knee_spread = (SPREAD_ZERO_ELO - KNEE_ELO) / 8;
+    const int32_t spread =
+        elo <= KNEE_ELO ? (SPREAD_ZERO_ELO - elo) / 8 : knee_spread * (UCI_ELO_MAX - elo) / (UCI_ELO_MAX - KNEE_ELO);
+    const int lines = spread == 0 ? 1 : spread < NARROW_SPREAD ? 2 : 4;
+    return {uint64_t(std::llround(nodes)), lines, spread};
 }
 
 int choose_line(const int32_t* losses, int count, int32_t spread, uint64_t seed) {

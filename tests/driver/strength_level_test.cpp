@@ -11,6 +11,7 @@ TEST(StrengthLevel, BudgetGrowsAndSpreadShrinksWithTheElo) {
         EXPECT_LT(strength_level(elo).nodes, strength_level(elo + 50).nodes);
         EXPECT_GT(strength_level(elo).spread, strength_level(elo + 50).spread);
     }
+    EXPECT_EQ(strength_level(UCI_ELO_MAX).spread, 0);
     // Out of range counts as the nearer end.
     EXPECT_EQ(strength_level(-5).nodes, strength_level(UCI_ELO_MIN).nodes);
     EXPECT_EQ(strength_level(99999).nodes, strength_level(UCI_ELO_MAX).nodes);
