@@ -1,7 +1,6 @@
 // Games that start with "ucinewgame" replay move for move and node for node, whatever came before.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,13 @@ namespace {
 const std::vector<std::string> GAME = {"position startpos", "position startpos moves e2e4 e7e5",
                                        "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6"};
 
+// " nps R time T" depend on the clock: the rest of a progress line does not.
+std::string without_clock(std::string line) {
+    const size_t nps = line.find(" nps "), pv = line.find(" pv ");
+    if (nps != std::string::npos && pv != std::string::npos && nps < pv) line.erase(nps, pv - nps);
+    return line;
+}
+
 // Everything the engine wrote for the game, without the clock readings.
 std::vector<std::string> play(EngineProcess& engine, const std::vector<std::string>& setup,
                               const std::string& go_line = "go depth 7") {
@@ -21,8 +27,7 @@ std::vector<std::string> play(EngineProcess& engine, const std::vector<std::stri
     std::vector<std::string> written;
     for (const std::string& position : GAME) {
         Reply reply = go(engine, position, go_line);
-        for (const std::string& line : reply.lines)
-            written.push_back(std::regex_replace(line, std::regex(" nps \\d+ time \\d+"), ""));
+        for (const std::string& line : reply.lines) written.push_back(without_clock(line));
     }
     return written;
 }
