@@ -15,8 +15,9 @@ constexpr double NODES_AT_MIN = 860;            // the budget at UCI_ELO_MIN
 constexpr double ELO_PER_DOUBLING_BELOW = 132;  // up to the knee
 constexpr double ELO_PER_DOUBLING_ABOVE = 60;
 // Below the knee the spread is 1 cp per 8 Elo below SPREAD_ZERO_ELO; then it falls in a line to 0
-// at UCI_ELO_MAX.
+// at TOP_SPREAD_ZERO_ELO: at 1900 two lines and 16 cp still scored only 30 %.
 constexpr int SPREAD_ZERO_ELO = 2100;
+constexpr int TOP_SPREAD_ZERO_ELO = 1950;
 // A narrow spread seldom reaches a third line: fewer lines leave more of the budget to the best.
 constexpr int32_t NARROW_SPREAD = 25;
 
@@ -35,7 +36,8 @@ StrengthLevel strength_level(int elo) {
     const double nodes = NODES_AT_MIN * std::exp2(below / ELO_PER_DOUBLING_BELOW + above / ELO_PER_DOUBLING_ABOVE);
     const int32_t knee_spread = (SPREAD_ZERO_ELO - KNEE_ELO) / 8;
     const int32_t spread =
-        elo <= KNEE_ELO ? (SPREAD_ZERO_ELO - elo) / 8 : knee_spread * (UCI_ELO_MAX - elo) / (UCI_ELO_MAX - KNEE_ELO);
+        elo <= KNEE_ELO ? (SPREAD_ZERO_ELO - elo) / 8
+                        : std::max(0, knee_spread * (TOP_SPREAD_ZERO_ELO - elo) / (TOP_SPREAD_ZERO_ELO - KNEE_ELO));
     const int lines = spread == 0 ? 1 : spread < NARROW_SPREAD ? 2 : 4;
     return {uint64_t(std::llround(nodes)), lines, spread};
 }

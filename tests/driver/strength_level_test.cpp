@@ -9,9 +9,11 @@ TEST(StrengthLevel, BudgetGrowsAndSpreadShrinksWithTheElo) {
     for (int elo = UCI_ELO_MIN; elo < UCI_ELO_MAX; elo += 50) {
         SCOPED_TRACE(elo);
         EXPECT_LT(strength_level(elo).nodes, strength_level(elo + 50).nodes);
-        EXPECT_GT(strength_level(elo).spread, strength_level(elo + 50).spread);
+        EXPECT_GE(strength_level(elo).spread, strength_level(elo + 50).spread);
     }
+    EXPECT_GT(strength_level(UCI_ELO_MIN).spread, strength_level(1700).spread);
     EXPECT_EQ(strength_level(UCI_ELO_MAX).spread, 0);
+    EXPECT_EQ(strength_level(UCI_ELO_MAX).lines, 1);
     // Out of range counts as the nearer end.
     EXPECT_EQ(strength_level(-5).nodes, strength_level(UCI_ELO_MIN).nodes);
     EXPECT_EQ(strength_level(99999).nodes, strength_level(UCI_ELO_MAX).nodes);
