@@ -7,17 +7,21 @@
 
 namespace {
 
-// Fitted against Stockfish 15.1's UCI_Elo at 10 s + 0.1 s (README, Strength). Below the knee, the
-// mean of two 40-game matches at 1350 and at 1700 each; above it the budget climbs fast, as
-// Stockfish's scale closes up towards full strength (a few hundred thousand nodes a move here).
-constexpr int KNEE_ELO = 1700;
-constexpr double NODES_AT_MIN = 860;            // the budget at UCI_ELO_MIN
-constexpr double ELO_PER_DOUBLING_BELOW = 132;  // up to the knee
-constexpr double ELO_PER_DOUBLING_ABOVE = 60;
-// Below the knee the spread is 1 cp per 8 Elo below SPREAD_ZERO_ELO; then it falls in a line to 0
-// at TOP_SPREAD_ZERO_ELO: at 1900 two lines and 16 cp still scored only 30 %.
-constexpr int SPREAD_ZERO_ELO = 2100;
-constexpr int TOP_SPREAD_ZERO_ELO = 1950;
+// Fitted against Stockfish 15.1's UCI_Elo at 10 s + 0.1 s (README, Strength), with a straight line
+// between these points: log2 of the budget and the spread, in centipawns.
+// - 1350 to 1700: the means of two 40-game fits at each end (860 nodes at 1000 doubling every 132
+//   Elo, spread (2100 - Elo) / 8);
+// - above 1700 Stockfish's scale closes up towards full strength (a few hundred thousand nodes a
+//   move here): at 1900, two lines with a 16 cp spread still scored only 30 %;
+// - below 1350 the same steps made Tarsk's levels 290-380 Elo apart per 200 in self-play; a wider
+//   spread with a budget that falls more slowly put them 150-160 apart.
+struct Anchor {
+    int elo;
+    double nodes;
+    double spread;
+};
+constexpr Anchor ANCHORS[] = {
+    {UCI_ELO_MIN, 3000, 170}, {1350, 5390, 93.75}, {1700, 33880, 50}, {1950, 608600, 0}, {UCI_ELO_MAX, 1084000, 0}};
 // A narrow spread seldom reaches a third line: fewer lines leave more of the budget to the best.
 constexpr int32_t NARROW_SPREAD = 25;
 
@@ -32,12 +36,12 @@ uint64_t split_mix(uint64_t x) {
 
 StrengthLevel strength_level(int elo) {
     elo = std::clamp(elo, UCI_ELO_MIN, UCI_ELO_MAX);
-    const int below = std::min(elo, KNEE_ELO) - UCI_ELO_MIN, above = std::max(0, elo - KNEE_ELO);
-    const double nodes = NODES_AT_MIN * std::exp2(below / ELO_PER_DOUBLING_BELOW + above / ELO_PER_DOUBLING_ABOVE);
-    const int32_t knee_spread = (SPREAD_ZERO_ELO - KNEE_ELO) / 8;
-    const int32_t spread =
-        elo <= KNEE_ELO ? (SPREAD_ZERO_ELO - elo) / 8
-                        : std::max(0, knee_spread * (TOP_SPREAD_ZERO_ELO - elo) / (TOP_SPREAD_ZERO_ELO - KNEE_ELO));
+    int i = 0;
+    while (ANCHORS[i + 1].elo < elo) ++i;
+    const Anchor &low = ANCHORS[i], &high = ANCHORS[i + 1];
+    const double t = double(elo - low.elo) / (high.elo - low.elo);
+    const double nodes = low.nodes * std::pow(high.nodes / low.nodes, t);
+    const auto spread = int32_t(low.spread + t * (high.spread - low.spread));
     const int lines = spread == 0 ? 1 : spread < NARROW_SPREAD ? 2 : 4;
     return {uint64_t(std::llround(nodes)), lines, spread};
 }
