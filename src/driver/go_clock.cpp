@@ -1,5 +1,7 @@
 #include "driver/go_clock.h"
 
+#include <algorithm>
+
 #include "driver/go_command.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
@@ -11,6 +13,8 @@ WallClock::time_point go_deadline;
 std::atomic<uint64_t> go_node_limit = UINT64_MAX;
 bool pondering = false;
 bool infinite_search = false;
+uint64_t level_node_limit = UINT64_MAX;
+bool stop_received = false;
 
 namespace {
 double held_deadline_ms = -1;
@@ -33,6 +37,8 @@ void start_go_clock() {
     go_node_limit = UINT64_MAX;
     pondering = false;
     infinite_search = false;
+    level_node_limit = UINT64_MAX;
+    stop_received = false;
     ponder_budget_set = false;
     deep_iteration_done = false;
 }
@@ -58,6 +64,7 @@ void ponder_hit() {
             now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(time_budget));
     const uint64_t counted = total_nodes(main_worker);
     go_node_limit = held_node_limit == UINT64_MAX ? UINT64_MAX : counted + held_node_limit;
+    go_node_limit = std::min(go_node_limit.load(), level_node_limit);
     // The running iteration's budget and hard limit count from here too.
     iteration_start = clock();
 }

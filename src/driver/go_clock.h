@@ -18,6 +18,12 @@ extern bool pondering;
 // A go with no limit at all ("go infinite", "go"): its answer too waits for "stop".
 extern bool infinite_search;
 
+// A level's node budget (UINT64_MAX: none). It counts pondering too, and a ponderhit keeps it.
+extern uint64_t level_node_limit;
+// "stop" was read during this go: only that (or the end of input) ends the wait of a ponder or
+// infinite search whose level budget ran out first.
+extern bool stop_received;
+
 // Taken when the go line is read; clears the deadline and the node limit.
 void start_go_clock();
 // milliseconds after go_started; below 0 means none.

@@ -8,10 +8,12 @@
 #include "board/output.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
 #include "driver/go_clock.h"
 #include "driver/iterative_deepening.h"
 #include "driver/poll_input.h"
 #include "driver/position_command.h"
+#include "driver/strength_level.h"
 #include "driver/time_rules.h"
 #include "hash/transposition_table.h"
 #include "search/root_moves.h"
@@ -76,9 +78,16 @@ void read_wide(const char* line, const char* keyword, int64_t& field) {
     if (found) field = value;
 }
 
-// The answer must leave the engine before the limit: the margin covers the unwinding of
-// the stopped search and the write. Below 0 the answer is due at once.
-double deadline_before(double limit_ms) { return std::max(0.0, limit_ms - std::min(10.0, limit_ms / 2)); }
+// Move Overhead beyond the default margin: kept back in full, from the clock and the deadline.
+double overhead_beyond_margin() { return std::max(0, engine_options.move_overhead - MOVE_OVERHEAD_DEFAULT); }
+
+// The answer must leave the engine before the limit: the margin (up to 10 ms of Move Overhead,
+// at most half the limit) covers the unwinding of the stopped search and the write; the rest of
+// Move Overhead is the GUI's. Below 0 the answer is due at once.
+double deadline_before(double limit_ms) {
+    const double margin = std::min(double(std::min(engine_options.move_overhead, MOVE_OVERHEAD_DEFAULT)), limit_ms / 2);
+    return std::max(0.0, limit_ms - margin - overhead_beyond_margin());
+}
 
 void read_time(const char* line, const char* keyword, bool ends_at_space, double& field) {
     bool found;
@@ -157,6 +166,7 @@ void read_go_limits(const char* line, GoLimits& limits) {
 
 double clock_budget(const GoLimits& limits, uint8_t colour_move, uint16_t plies_played) {
     double t = colour_move == WHITE ? limits.wtime : limits.btime;
+    if (overhead_beyond_margin() > 0) t = std::max(0.0, t - overhead_beyond_margin());
     double inc = colour_move == WHITE ? limits.winc : limits.binc;
     int moves_to_go = MOVES_TO_GO_START - plies_played / 2;
     if (moves_to_go < MOVES_TO_GO_MIN) moves_to_go = MOVES_TO_GO_MIN;
@@ -212,6 +222,10 @@ void go_command(const char* line) {
     if (!pondering) {
         set_go_deadline(wall_deadline_ms);
         go_node_limit = node_limit;
+    }
+    if (engine_options.limit_strength) {
+        level_node_limit = strength_level(engine_options.uci_elo).nodes;
+        go_node_limit = std::min(go_node_limit.load(), level_node_limit);
     }
     start_helpers(main_worker.position, max_depth);
     iterative_deepening(main_worker, max_depth, time_budget);

@@ -11,6 +11,7 @@
 #include "driver/go_command.h"
 #include "driver/move_text.h"
 #include "driver/poll_input.h"
+#include "driver/strength_level.h"
 #include "driver/time_rules.h"
 #include "search/pv_save.h"
 #include "search/root_moves.h"
@@ -130,6 +131,16 @@ void consistency_checks(SearchWorker& w, int32_t value_root, Move best) {
     if (w.best_to != move_to(best)) write_line("ERROR to(iterative_deepening)");
 }
 
+// At a level, one of the best lines drawn by their scores; else line 1.
+const PVLine& line_to_play(const Position& position, int count, const StrengthLevel& level, uint64_t seed) {
+    if (!engine_options.limit_strength) return lines[0];
+    int32_t losses[MAX_MULTI_PV];
+    for (int k = 0; k < count; ++k)
+        losses[k] = position.colour_move == WHITE ? lines[0].score_move - lines[k].score_move
+                                                  : lines[k].score_move - lines[0].score_move;
+    return lines[choose_line(losses, count, level.spread, seed)];
+}
+
 }  // namespace
 
 void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_budget) {
@@ -143,9 +154,14 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
         return;
     }
 
-    // One line at least: a root without moves reports its mate or stalemate score.
-    int line_count = engine_options.multi_pv;
+    // One line at least: a root without moves reports its mate or stalemate score. A level
+    // searches its choice of lines and reports the MultiPV ones of them.
+    const StrengthLevel level = strength_level(engine_options.uci_elo);
+    const uint64_t seed = game_seed();
+    int line_count =
+        engine_options.limit_strength ? std::max<int>(engine_options.multi_pv, level.lines) : engine_options.multi_pv;
     if (line_count > 1) line_count = std::max(1, std::min(line_count, legal_root_move_count(position)));
+    const int shown_count = std::min<int>(line_count, engine_options.multi_pv);
     const bool multi_pv = engine_options.multi_pv > 1;
 
     for (uint8_t depth = 1;; ++depth) {
@@ -177,10 +193,11 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
         }
         sort_best_first(position, line_count);
         bool mate = false;
-        for (int k = 0; k < line_count; ++k) {
+        for (int k = 0; k < shown_count; ++k) {
             bool line_mate = write_progress(position, depth, go_nodes, lines[k], multi_pv ? k + 1 : 0);
             if (k == 0) mate = line_mate;
         }
+        const PVLine& chosen = line_to_play(position, line_count, level, seed);
         bool over_budget =
             !pondering && iteration_budget != -1 && elapsed > iteration_budget && depth >= BUDGET_MIN_DEPTH;
         if (depth >= BUDGET_MIN_DEPTH) {
@@ -189,14 +206,14 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
                                              std::chrono::duration<double>(WallClock::now() - iteration_began).count());
         }
         if (over_budget || mate || deadline_passed()) {
-            answer(lines[0]);
+            answer(chosen);
             return;
         }
         consistency_checks(w, value_root, best);
         if (depth + 1 > depth_limit) {
-            answer(lines[0]);
+            answer(chosen);
             return;
         }
-        PV_save::copy_line(previous_line, lines[0]);
+        PV_save::copy_line(previous_line, chosen);
     }
 }

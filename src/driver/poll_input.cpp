@@ -66,6 +66,7 @@ void poll_input() {
             Transposition_table::free_hash_table();
             std::exit(1);
         } else if (std::strcmp(poll_line, "stop") == 0) {
+            stop_received = true;
             stop_the_search();
         } else if (std::strcmp(poll_line, "ponderhit") == 0) {
             ponder_hit();
@@ -84,6 +85,8 @@ void poll_input() {
 }
 
 void wait_before_answering() {
+    // A level's budget stopped the search, but the answer still waits for ponderhit or stop.
+    if (level_node_limit != UINT64_MAX && (pondering || infinite_search) && !stop_received) stop_search = 0;
     while ((pondering || infinite_search) && !stop_search && !input_ended) {
         if (input_pending()) poll_input();
         else wait_for_input(5);

@@ -7,8 +7,10 @@
 #include "board/attacks.h"
 #include "board/zobrist.h"
 #include "driver/engine_options.h"
+#include "driver/strength_level.h"
 #include "hash/transposition_table.h"
 #include "search/search_threads.h"
+#include "search/worker.h"
 
 void startup() {
     // The pending-input test asks the system, so no stream may keep unread text of its own.
@@ -27,9 +29,29 @@ const char* option_value(const char* line, const char* name_and_value) {
     return at == nullptr ? nullptr : at + std::strlen(name_and_value);
 }
 
+// A spin value: clamped to [low, high]; no number at all leaves `field` as it was.
+void read_spin(const char* value, int low, int high, int& field) {
+    char* end = nullptr;
+    const long long number = std::strtoll(value, &end, 10);
+    if (end == value) return;
+    field = int(number < low ? low : number > high ? high : number);
+}
+
 }  // namespace
 
+void new_game_command() {
+    Transposition_table::clear_hash_table();
+    Transposition_table::hash_age = 0;
+    // Its polls fall where a fresh process's would.
+    main_worker.quiescence_calls = 0;
+}
+
 void setoption_command(const char* line) {
+    // Before Hash: "name Clear Hash value ..." also holds "Hash value".
+    if (std::strstr(line, "name Clear Hash") != nullptr) {
+        new_game_command();
+        return;
+    }
     if (const char* value = option_value(line, "name MultiPV value ")) {
         long long lines = std::strtoll(value, nullptr, 10);
         engine_options.multi_pv = uint8_t(lines < 1 ? 1 : lines > MAX_MULTI_PV ? MAX_MULTI_PV : lines);
@@ -44,6 +66,19 @@ void setoption_command(const char* line) {
     if (const char* value = option_value(line, "name Ponder value ")) {
         if (std::strcmp(value, "true") == 0) engine_options.ponder = true;
         if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
+        return;
+    }
+    if (const char* value = option_value(line, "name Move Overhead value ")) {
+        read_spin(value, 0, MOVE_OVERHEAD_MAX, engine_options.move_overhead);
+        return;
+    }
+    if (const char* value = option_value(line, "name UCI_LimitStrength value ")) {
+        if (std::strcmp(value, "true") == 0) engine_options.limit_strength = true;
+        if (std::strcmp(value, "false") == 0) engine_options.limit_strength = false;
+        return;
+    }
+    if (const char* value = option_value(line, "name UCI_Elo value ")) {
+        read_spin(value, UCI_ELO_MIN, UCI_ELO_MAX, engine_options.uci_elo);
         return;
     }
     if (const char* value = option_value(line, "name UCI_Chess960 value ")) {

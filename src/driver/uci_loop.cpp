@@ -34,7 +34,10 @@ bool starts_with(const char* line, const char* word) { return std::strncmp(line,
 
 void handle_command(const char* line) {
     // "ucinewgame" before "uci", which is its prefix.
-    if (starts_with(line, "ucinewgame")) return;
+    if (starts_with(line, "ucinewgame")) {
+        new_game_command();
+        return;
+    }
     if (starts_with(line, "uci")) {
         write_line("id name Tarsk_v3_Beta");
         write_line("id author Morvath");
@@ -43,6 +46,10 @@ void handle_command(const char* line) {
         write_line("option name Ponder type check default false");
         write_line("option name Threads type spin default 1 min 1 max 64");
         write_line("option name UCI_Chess960 type check default false");
+        write_line("option name Clear Hash type button");
+        write_line("option name Move Overhead type spin default 10 min 0 max 5000");
+        write_line("option name UCI_LimitStrength type check default false");
+        write_line("option name UCI_Elo type spin default 2000 min 1000 max 2000");
         write_line("uciok");
     } else if (starts_with(line, "setoption")) {
         setoption_command(line);

@@ -30,8 +30,10 @@ TEST(Setoption, HashValueResizesTheTableSilently) {
         {"setoption Hash value 1x", 32767},
         {"setoption name Hash value 4096", 33554431},  // clamped to 1024
         {"setoption name Hash value 1", 32767},
-        {"setoption name Hash value -1", 33554431},   // 65535, clamped
-        {"setoption name Hash value -65535", 32767},  // 1
+        {"setoption name Hash value -1", 33554431},    // 65535, clamped
+        {"setoption name Hash value -65535", 32767},   // 1
+        {"setoption name Clear Hash value 3", 32767},  // the button, not a size
+        {"setoption name Clear Hash", 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -67,5 +69,46 @@ TEST(Setoption, MultiPVAndPonderTakeTheirValuesSilently) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(engine_options.multi_pv, c.multi_pv);
         EXPECT_EQ(engine_options.ponder, c.ponder);
+    }
+}
+
+// The spins clamp, text and empty values leave them alone.
+TEST(Setoption, MoveOverheadAndLevelTakeTheirValuesSilently) {
+    struct Case {
+        const char* line;
+        int overhead;  // after this line
+        bool limit_strength;
+        int elo;
+    };
+    const Case cases[] = {
+        {"setoption name Move Overhead value 250", 250, false, 2000},
+        {"setoption name Move Overhead value abc", 250, false, 2000},
+        {"setoption name Move Overhead value ", 250, false, 2000},
+        {"setoption name Move Overhead value", 250, false, 2000},
+        {"setoption name Move Overhead value -5", 0, false, 2000},
+        {"setoption name Move Overhead value 99999999999999999999", 5000, false, 2000},
+        {"setoption name Move Overhead value 10", 10, false, 2000},
+        {"setoption name UCI_LimitStrength value true", 10, true, 2000},
+        {"setoption name UCI_LimitStrength value yes", 10, true, 2000},
+        {"setoption name UCI_Elo value 1500", 10, true, 1500},
+        {"setoption name UCI_Elo value 999", 10, true, 1000},
+        {"setoption name UCI_Elo value 1500", 10, true, 1500},
+        {"setoption name UCI_Elo value 2001", 10, true, 2000},
+        {"setoption name UCI_Elo value -99999999999999999999", 10, true, 1000},
+        {"setoption name UCI_Elo value strong", 10, true, 1000},
+        {"setoption name UCI_Elo value ", 10, true, 1000},
+        {"setoption name UCI_Elo value", 10, true, 1000},
+        {"setoption name UCI_Elo value 1720.5", 10, true, 1720},
+        {"setoption name UCI_LimitStrength value false", 10, false, 1720},
+        {"setoption name UCI_Elo value 2000", 10, false, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStdout();
+        setoption_command(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(engine_options.move_overhead, c.overhead);
+        EXPECT_EQ(engine_options.limit_strength, c.limit_strength);
+        EXPECT_EQ(engine_options.uci_elo, c.elo);
     }
 }

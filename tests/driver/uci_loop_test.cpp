@@ -34,6 +34,10 @@ const Lines uci_block = {"id name Tarsk_v3_Beta",
                          "option name Ponder type check default false",
                          "option name Threads type spin default 1 min 1 max 64",
                          "option name UCI_Chess960 type check default false",
+                         "option name Clear Hash type button",
+                         "option name Move Overhead type spin default 10 min 0 max 5000",
+                         "option name UCI_LimitStrength type check default false",
+                         "option name UCI_Elo type spin default 2000 min 1000 max 2000",
                          "uciok"};
 const Lines unknown = {"UCI WARNING! Unknown command"};
 

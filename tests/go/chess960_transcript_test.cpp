@@ -1,6 +1,8 @@
 // UCI_Chess960 end to end: the option line, castling read and written in both modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/engine_process.h"
 #include "support/transcript.h"
 
@@ -24,11 +26,10 @@ std::vector<std::string> uci_lines(EngineProcess& engine) {
 
 }  // namespace
 
-TEST(Chess960Transcript, OptionComesLastAndIsOffByDefault) {
+TEST(Chess960Transcript, OptionIsOffByDefault) {
     EngineProcess engine(TARSK_ENGINE_PATH);
     const std::vector<std::string> lines = uci_lines(engine);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "option name UCI_Chess960 type check default false");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "option name UCI_Chess960 type check default false"), lines.end());
 }
 
 TEST(Chess960Transcript, CastlingTextFollowsTheOption) {

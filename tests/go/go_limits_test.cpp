@@ -1,6 +1,7 @@
 // The keyword reader and the limit rules of the go command, without searching.
 #include <gtest/gtest.h>
 
+#include "driver/engine_options.h"
 #include "driver/go_command.h"
 #include "driver/poll_input.h"
 
@@ -117,6 +118,37 @@ TEST(GoLimits, ClockBudgetUsesTheSideToMove) {
     EXPECT_NEAR(clock_budget(limits, 1, 40), (30000.0 / 40 + 100) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 41), (90000.0 / 40 + 400) * 0.001 * THIRD, 1e-12);
     EXPECT_NEAR(clock_budget(limits, 0, 255), (90000.0 / 20 + 400) * 0.001 * THIRD, 1e-12);
+}
+
+// Up to 10 ms of Move Overhead is the margin of old (at most half the limit); the rest comes off in full.
+TEST(GoLimits, MoveOverheadComesOffEveryDeadline) {
+    struct Case {
+        int overhead;
+        const char* line;
+        double time_budget;
+        double deadline_ms;
+    };
+    const Case cases[] = {
+        {0, "go movetime 1000", 1.0, 1000},
+        {0, "go movetime 8", 0.008, 8},
+        {4, "go movetime 8", 0.008, 4},
+        {10, "go movetime 8", 0.008, 4},
+        {110, "go movetime 1000", 1.0, 890},
+        {5000, "go movetime 1000", 1.0, 0},  // more than the whole limit: at once
+        {0, "go wtime 60000 btime 60000", 1000 * 0.001 * THIRD, 30000},
+        {1010, "go wtime 61000 btime 61000", 1000 * 0.001 * THIRD, 29490},
+        {5000, "go wtime 3000 btime 3000 winc 100", 20 * 0.001 * THIRD, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.overhead) + " " + c.line);
+        engine_options.move_overhead = c.overhead;
+        GoLimits limits;
+        read_go_limits(c.line, limits);
+        choose_limits(limits, 1, 0);
+        EXPECT_NEAR(time_budget, c.time_budget, 1e-12);
+        EXPECT_EQ(wall_deadline_ms, c.deadline_ms);
+    }
+    engine_options.move_overhead = MOVE_OVERHEAD_DEFAULT;
 }
 
 TEST(GoLimits, ElapsedTimeHasAFloor) { EXPECT_EQ(seconds_since(clock()), 0.01); }

@@ -320,6 +320,29 @@ TEST_F(GoTranscript, TimedSearchesAnswerWithinTheirLimits) {
     }
 }
 
+// A Move Overhead above what the clock or movetime leaves: a legal answer at once, also after a ponderhit.
+TEST_F(GoTranscript, MoveOverheadAboveTheLimitAnswersAtOnce) {
+    engine.send("setoption name Move Overhead value 5000");
+    for (const char* go_line :
+         {"go movetime 3000", "go wtime 4000 btime 4000 winc 100 binc 100", "go ponder movetime 3000"}) {
+        SCOPED_TRACE(go_line);
+        engine.send(MIDDLEGAME);
+        expect_ready(engine);
+        auto start = std::chrono::steady_clock::now();
+        engine.send(go_line);
+        if (std::string(go_line).find("ponder") != std::string::npos) {
+            std::vector<std::string> lines;
+            ASSERT_TRUE(engine.read_until("info  depth 3 ", lines, HANG));
+            start = std::chrono::steady_clock::now();
+            engine.send("ponderhit");
+        }
+        Reply reply = collect(engine);
+        double used = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(used, 250);
+        expect_legal(oracle, MIDDLEGAME, reply);
+    }
+}
+
 TEST_F(GoTranscript, GoWithoutALimitSearchesUntilStop) {
     for (const char* go_line : {"go", "go ponder", "go searchmoves e2e4 d2d4", "go fast please", "go depth 255",
                                 "go movestogo 5 winc 100 binc 100", "go movetime -1", "go mate 0"}) {

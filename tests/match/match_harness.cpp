@@ -162,6 +162,7 @@ GameRecord play_game(const MatchSettings& settings, int round, const std::vector
         tarsk_options.push_back(chess960_on);
         referee.send_option(chess960_on);
     }
+    tarsk_options.insert(tarsk_options.end(), settings.tarsk_options.begin(), settings.tarsk_options.end());
     if (!handshake(tarsk, tarsk_options)) {
         game.failure = "Tarsk did not complete the uci/isready handshake";
         return game;

@@ -8,6 +8,7 @@ struct MatchSettings {
     std::string tarsk_path;
     std::string opponent_path;
     std::vector<std::string> opponent_options;  // "setoption ..." lines
+    std::vector<std::string> tarsk_options;     // "setoption ..." lines, after Ponder and UCI_Chess960
     int time_ms = 2000;
     int increment_ms = 100;
     // Above 0: a fixed time per move instead of the clocks, as a match runner's "st" mode;

@@ -26,7 +26,8 @@ const std::vector<std::vector<std::string>> openings = {
 // The long run (scripts/long_run.sh) sets these; the defaults keep CTest's run short.
 // TARSK_MATCH_MOVETIME_MS above 0 plays a fixed time per move instead of the clocks;
 // TARSK_MATCH_PONDER=1 lets both engines ponder; TARSK_MATCH_OPENINGS names a book of
-// openings, TARSK_MATCH_OPPONENT another engine, TARSK_MATCH_OPPONENT_OPTIONS its options.
+// openings, TARSK_MATCH_OPPONENT another engine, TARSK_MATCH_OPPONENT_OPTIONS its options,
+// TARSK_MATCH_ENGINE_OPTIONS Tarsk's.
 int env_or(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : fallback;
@@ -34,6 +35,16 @@ int env_or(const char* name, int fallback) {
 std::string env_text(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
+}
+
+// "name A value 1;name B value 2": one setoption line each, after `first`.
+std::vector<std::string> setoption_lines(const std::string& options, std::vector<std::string> first) {
+    for (size_t start = 0; start < options.size();) {
+        size_t end = std::min(options.find(';', start), options.size());
+        if (end > start) first.push_back("setoption " + options.substr(start, end - start));
+        start = end + 1;
+    }
+    return first;
 }
 
 // A strength match wants many openings: one line of coordinate moves each.
@@ -56,14 +67,11 @@ TEST(Match, TarskPlaysCleanGamesAgainstStockfish) {
                                      "setoption name Skill Level value 2"};
     // "name UCI_LimitStrength value true;name UCI_Elo value 1600": the opponent's options instead.
     const std::string options = env_text("TARSK_MATCH_OPPONENT_OPTIONS", "");
-    if (!options.empty()) {
-        settings.opponent_options = {"setoption name Threads value 1", "setoption name Hash value 16"};
-        for (size_t start = 0; start < options.size();) {
-            size_t end = std::min(options.find(';', start), options.size());
-            if (end > start) settings.opponent_options.push_back("setoption " + options.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    if (!options.empty())
+        settings.opponent_options =
+            setoption_lines(options, {"setoption name Threads value 1", "setoption name Hash value 16"});
+    // The same form for Tarsk's own options: a level, a Move Overhead.
+    settings.tarsk_options = setoption_lines(env_text("TARSK_MATCH_ENGINE_OPTIONS", ""), {});
     settings.time_ms = env_or("TARSK_MATCH_TIME_MS", settings.time_ms);
     settings.increment_ms = env_or("TARSK_MATCH_INC_MS", settings.increment_ms);
     settings.movetime_ms = env_or("TARSK_MATCH_MOVETIME_MS", settings.movetime_ms);
