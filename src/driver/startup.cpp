@@ -37,6 +37,12 @@ void read_spin(const char* value, int low, int high, int& field) {
     field = int(number < low ? low : number > high ? high : number);
 }
 
+// A check option: "true" or "false"; anything else leaves it.
+void read_check(const char* value, bool& field) {
+    if (std::strcmp(value, "true") == 0) field = true;
+    if (std::strcmp(value, "false") == 0) field = false;
+}
+
 }  // namespace
 
 void new_game_command() {
@@ -64,8 +70,7 @@ void setoption_command(const char* line) {
         return;
     }
     if (const char* value = option_value(line, "name Ponder value ")) {
-        if (std::strcmp(value, "true") == 0) engine_options.ponder = true;
-        if (std::strcmp(value, "false") == 0) engine_options.ponder = false;
+        read_check(value, engine_options.ponder);
         return;
     }
     if (const char* value = option_value(line, "name Move Overhead value ")) {
@@ -73,8 +78,7 @@ void setoption_command(const char* line) {
         return;
     }
     if (const char* value = option_value(line, "name UCI_LimitStrength value ")) {
-        if (std::strcmp(value, "true") == 0) engine_options.limit_strength = true;
-        if (std::strcmp(value, "false") == 0) engine_options.limit_strength = false;
+        read_check(value, engine_options.limit_strength);
         return;
     }
     if (const char* value = option_value(line, "name UCI_Elo value ")) {
@@ -82,8 +86,7 @@ void setoption_command(const char* line) {
         return;
     }
     if (const char* value = option_value(line, "name UCI_Chess960 value ")) {
-        if (std::strcmp(value, "true") == 0) engine_options.chess960 = true;
-        if (std::strcmp(value, "false") == 0) engine_options.chess960 = false;
+        read_check(value, engine_options.chess960);
         return;
     }
     const char* option = std::strstr(line, "Hash value");
