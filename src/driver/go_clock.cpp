@@ -66,7 +66,7 @@ void ponder_hit() {
     go_node_limit = held_node_limit == UINT64_MAX ? UINT64_MAX : counted + held_node_limit;
     go_node_limit = std::min(go_node_limit.load(), level_node_limit);
     // The running iteration's budget and hard limit count from here too.
-    iteration_start = clock();
+    iteration_start = search_clock();
 }
 
 double seconds_since_go() { return std::chrono::duration<double>(WallClock::now() - go_started).count(); }

@@ -165,7 +165,7 @@ void iterative_deepening(SearchWorker& w, uint8_t depth_limit, double iteration_
     const bool multi_pv = engine_options.multi_pv > 1;
 
     for (uint8_t depth = 1;; ++depth) {
-        iteration_start = clock();
+        iteration_start = search_clock();
         // Wall time, pondering included: what the next iteration takes at least.
         const WallClock::time_point iteration_began = WallClock::now();
         int32_t value_root = 0;

@@ -42,11 +42,24 @@ PollRead read_poll_line() {
 
 }  // namespace
 
+clock_t search_clock() {
+#if defined(_WIN32)
+    return clock();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    static_assert(CLOCKS_PER_SEC == 1000000, "ticks of a microsecond, as clock() counts");
+    // Wraps like clock() where clock_t has 32 bits; differences are taken unsigned.
+    const uint64_t ticks = uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+    return static_cast<clock_t>(static_cast<std::make_signed_t<clock_t> >(ticks));
+#endif
+}
+
 double seconds_since(clock_t start) {
     static_assert(std::is_integral_v<clock_t>, "clock ticks are counted as integers");
     // Unsigned difference: a 32-bit clock_t wraps after about 36 minutes of processor time.
     using Ticks = std::make_unsigned_t<clock_t>;
-    Ticks ticks = static_cast<Ticks>(static_cast<Ticks>(clock()) - static_cast<Ticks>(start));
+    Ticks ticks = static_cast<Ticks>(static_cast<Ticks>(search_clock()) - static_cast<Ticks>(start));
     double seconds = static_cast<double>(ticks) / CLOCKS_PER_SEC;
     return seconds < 0.01 ? 0.01 : seconds;
 }

@@ -14,5 +14,8 @@ void wait_before_answering();
 bool input_pending();
 // Platform part: returns when input is waiting or after about `milliseconds`.
 void wait_for_input(int milliseconds);
-// Seconds since a clock() reading, at least 0.01.
+// Seconds since a search_clock() reading, at least 0.01.
+// The clock of the budget rule and the hard limit: the calling thread's processor time (on Windows the
+// runtime's clock, elapsed time). The process's would count every search thread's time.
+clock_t search_clock();
 double seconds_since(clock_t start);

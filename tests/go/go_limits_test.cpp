@@ -151,6 +151,6 @@ TEST(GoLimits, MoveOverheadComesOffEveryDeadline) {
     engine_options.move_overhead = MOVE_OVERHEAD_DEFAULT;
 }
 
-TEST(GoLimits, ElapsedTimeHasAFloor) { EXPECT_EQ(seconds_since(clock()), 0.01); }
+TEST(GoLimits, ElapsedTimeHasAFloor) { EXPECT_EQ(seconds_since(search_clock()), 0.01); }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(SearchTest, StoppedRootAnswersItsOwnMoveAndStoresNoLine) {
     // The first poll comes at the first search_white call and finds the hard limit passed.
     main_worker.poll_counter = 50001;
     hard_time_limit = 0.001;
-    iteration_start = std::clock();
+    iteration_start = search_clock();
 
     search_root_black(main_worker, 4);
     EXPECT_EQ(stop_search.load(), 1);
