@@ -227,6 +227,7 @@ void go_command(const char* line) {
         level_node_limit = strength_level(engine_options.uci_elo).nodes;
         go_node_limit = std::min(go_node_limit.load(), level_node_limit);
     }
-    start_helpers(main_worker.position, max_depth);
+    // A level's budget is a few thousand nodes and its games replay move for move: one thread.
+    if (!engine_options.limit_strength) start_helpers(main_worker.position, max_depth);
     iterative_deepening(main_worker, max_depth, time_budget);
 }

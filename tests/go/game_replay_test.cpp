@@ -58,4 +58,8 @@ TEST(GameReplay, ALevelGameReplaysOnTheClock) {
     EXPECT_EQ(play(engine, level, clock), first);
     EngineProcess fresh(TARSK_ENGINE_PATH);
     EXPECT_EQ(play(fresh, level, clock), first);
+    // A level searches on one thread whatever Threads says: its games still replay.
+    EngineProcess threaded(TARSK_ENGINE_PATH);
+    threaded.send("setoption name Threads value 4");
+    EXPECT_EQ(play(threaded, level, clock), first);
 }
