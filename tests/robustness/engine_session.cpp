@@ -81,9 +81,17 @@ const char* move_word_fault(const Position& p, Move m) {
     const PieceType* other = p.colour_move == WHITE ? p.black_name_from_coord : p.white_name_from_coord;
     int kind = move_kind(m), from = move_from(m), to = move_to(m), piece = move_piece(m);
     int captured = move_captured(m);
-    if (m & ~((1 << 27) - 1)) return "high bits set in a move word";
+    const bool castling = kind == kind_castling_long || kind == kind_castling_short;
+    // A Chess960 castling keeps its rook's file in bits 27-29 and its flag in bit 30.
+    const bool chess960_castling = castling && is_chess960_castling(m);
+    if (m >> (chess960_castling ? 31 : 27)) return "high bits set in a move word";
     if (own[from] != piece) return "move word: the moving piece is not on its from-square";
-    bool target_empty = ((p.all_piece >> to) & 1) == 0;
+    const int back_rank = p.colour_move == WHITE ? 0 : 56;
+    const int rook = chess960_castling ? back_rank + castling_rook_file(m)
+                     : p.colour_move == WHITE   ? (kind == kind_castling_long ? 0 : 7)
+                                                : (kind == kind_castling_long ? 56 : 63);
+    // The Chess960 king may end where it stands or where its own rook stood.
+    bool target_empty = ((p.all_piece >> to) & 1) == 0 || (chess960_castling && (to == from || to == rook));
     switch (kind) {
         case kind_quiet:
         case kind_castling_long:
@@ -106,11 +114,7 @@ const char* move_word_fault(const Position& p, Move m) {
                 return "move word: unknown kind";
             }
     }
-    if (kind == kind_castling_long || kind == kind_castling_short) {
-        int rook =
-            p.colour_move == WHITE ? (kind == kind_castling_long ? 0 : 7) : (kind == kind_castling_long ? 56 : 63);
-        if (piece != KING || own[rook] != ROOK) return "move word: castling without king or rook in place";
-    }
+    if (castling && (piece != KING || own[rook] != ROOK)) return "move word: castling without king or rook in place";
     return nullptr;
 }
 
