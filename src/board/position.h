@@ -38,6 +38,8 @@ constexpr int MAX_PLY = 100;  // per-ply tables hold plies 0..MAX_PLY
 constexpr int FIFTY_MOVE_PLIES = 100;
 constexpr int PLY_TABLE_SIZE = MAX_PLY + 1;
 
+struct PawnCache;  // src/eval/pawn_cache.h
+
 struct Position {
     Bitboard all_piece;
     Bitboard all_white_piece;
@@ -64,8 +66,9 @@ struct Position {
     // the replayed moves leave it. Make and unmake do not keep it; the search counts its own.
     uint8_t half_move_clock;
 
-    // Positional score, White's point of view, material excluded (src/eval).
-    int eval() const;
+    // Positional score, White's point of view, material excluded (src/eval). The cache saves
+    // work only: any cache gives the same value.
+    int eval(PawnCache& cache) const;
 };
 
 // Packed move word: captured 0-5, kind 6-11, from 12-17, to 18-23, piece 24-26.

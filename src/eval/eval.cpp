@@ -331,10 +331,10 @@ TARSK_ALWAYS_INLINE int pawn_structure(const Position& p, int white_choice, int 
 
 // The pawn terms depend on the pawns and the two tables chosen, nothing else.
 template <Counting K>
-TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, int white_choice, int black_choice) {
+TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, PawnCache& cache, int white_choice, int black_choice) {
     const Bitboard white_pawns = p.white_piece[PAWN], black_pawns = p.black_piece[PAWN];
     const auto tables = static_cast<uint8_t>(4 * white_choice + black_choice);
-    PawnCacheEntry& entry = pawn_cache[pawn_cache_index(white_pawns, black_pawns, tables)];
+    PawnCacheEntry& entry = cache.entry[pawn_cache_index(white_pawns, black_pawns, tables)];
     if (entry.white_pawns == white_pawns && entry.black_pawns == black_pawns && entry.tables == tables)
         return entry.score;
     const int score = pawn_structure<K>(p, white_choice, black_choice);
@@ -342,8 +342,9 @@ TARSK_ALWAYS_INLINE int cached_pawn_structure(const Position& p, int white_choic
     return score;
 }
 
+// `cache` is read only with UsePawnCache.
 template <Counting K, bool UsePawnCache>
-TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
+TARSK_ALWAYS_INLINE int evaluate(const Position& p, PawnCache* cache, bool middlegame) {
     // A missing king scans as square 0.
     const int white_king_square = bit_scan_forward(p.white_piece[KING]);
     const int black_king_square = bit_scan_forward(p.black_piece[KING]);
@@ -351,27 +352,28 @@ TARSK_ALWAYS_INLINE int evaluate(const Position& p, bool middlegame) {
         king_terms<WHITE>(p, white_king_square, middlegame) - king_terms<BLACK>(p, black_king_square, middlegame);
     const int white_choice = pawn_table_choice<WHITE>(white_king_square, middlegame);
     const int black_choice = pawn_table_choice<BLACK>(black_king_square, middlegame);
-    if constexpr (UsePawnCache) accumulator += cached_pawn_structure<K>(p, white_choice, black_choice);
+    if constexpr (UsePawnCache) accumulator += cached_pawn_structure<K>(p, *cache, white_choice, black_choice);
     else accumulator += pawn_structure<K>(p, white_choice, black_choice);
     accumulator += both_piece_terms<K>(p, white_king_square, black_king_square);
     return accumulator / 32;  // truncates toward zero, as the units require
 }
 
 template <bool UsePawnCache>
-__attribute__((noinline)) int evaluate_baseline(const Position& p, bool middlegame) {
-    return evaluate<Counting::portable, UsePawnCache>(p, middlegame);
+__attribute__((noinline)) int evaluate_baseline(const Position& p, PawnCache* cache, bool middlegame) {
+    return evaluate<Counting::portable, UsePawnCache>(p, cache, middlegame);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 // Every x86-64 processor of the last fifteen years counts bits in one instruction, and most
 // clear the lowest bit and shift in one, but the baseline target may use neither.
 template <bool UsePawnCache>
-__attribute__((target("popcnt"), noinline)) int evaluate_popcnt(const Position& p, bool middlegame) {
-    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
+__attribute__((target("popcnt"), noinline)) int evaluate_popcnt(const Position& p, PawnCache* cache, bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, cache, middlegame);
 }
 template <bool UsePawnCache>
-__attribute__((target("popcnt,bmi,bmi2"), noinline)) int evaluate_bmi2(const Position& p, bool middlegame) {
-    return evaluate<Counting::instruction, UsePawnCache>(p, middlegame);
+__attribute__((target("popcnt,bmi,bmi2"), noinline)) int evaluate_bmi2(const Position& p, PawnCache* cache,
+                                                                       bool middlegame) {
+    return evaluate<Counting::instruction, UsePawnCache>(p, cache, middlegame);
 }
 
 const InstructionSet instruction_set = [] {
@@ -385,29 +387,31 @@ constexpr InstructionSet instruction_set = InstructionSet::baseline;
 #endif
 
 template <bool UsePawnCache>
-int evaluate_by(InstructionSet set, const Position& p, bool middlegame) {
+int evaluate_by(InstructionSet set, const Position& p, PawnCache* cache, bool middlegame) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, middlegame);
-    if (set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, middlegame);
+    if (set == InstructionSet::bmi2) return evaluate_bmi2<UsePawnCache>(p, cache, middlegame);
+    if (set == InstructionSet::popcnt) return evaluate_popcnt<UsePawnCache>(p, cache, middlegame);
 #endif
     (void)set;
-    return evaluate_baseline<UsePawnCache>(p, middlegame);
+    return evaluate_baseline<UsePawnCache>(p, cache, middlegame);
 }
 
 }  // namespace
 
 // No cache of whole evaluations: most probes miss and its table crowds the transposition
 // table out of the processor's cache (measured: docs/DEVELOPING.md).
-int Position::eval() const { return evaluate_by<true>(instruction_set, *this, in_middlegame(*this)); }
+int Position::eval(PawnCache& cache) const {
+    return evaluate_by<true>(instruction_set, *this, &cache, in_middlegame(*this));
+}
 
 int eval_uncached(const Position& position) {
-    return evaluate_by<false>(instruction_set, position, in_middlegame(position));
+    return evaluate_by<false>(instruction_set, position, nullptr, in_middlegame(position));
 }
 
 bool instruction_set_available(InstructionSet set) { return set <= instruction_set; }
 
 int eval_uncached_by(InstructionSet set, const Position& position) {
-    return evaluate_by<false>(set, position, in_middlegame(position));
+    return evaluate_by<false>(set, position, nullptr, in_middlegame(position));
 }
 
 uint32_t pawn_cache_slot(const Position& p) {

@@ -1,4 +1,4 @@
-// Static evaluation: Position::eval() (declared with the record) and its piece terms.
+// Static evaluation: Position::eval(PawnCache&) (declared with the record) and its piece terms.
 #pragma once
 #include "board/position.h"
 

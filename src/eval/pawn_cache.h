@@ -12,8 +12,11 @@ struct PawnCacheEntry {
 };
 
 constexpr int pawn_cache_bits = 12;
-// One per thread: every search thread evaluates, and a shared cache would be written by all.
-extern thread_local PawnCacheEntry pawn_cache[1 << pawn_cache_bits];
+// One per searching thread, in its worker: a shared cache would be written by all. All zero is
+// empty: the zero entry is the board without pawns, whose pawn terms are 0 with any tables.
+struct PawnCache {
+    PawnCacheEntry entry[1 << pawn_cache_bits];
+};
 
 // The tables chosen pick one of 16 neighbouring slots: the same pawns with another phase or
 // the kings elsewhere, as quiescence's captures and king moves keep switching between, then
@@ -22,6 +25,3 @@ inline uint32_t pawn_cache_index(Bitboard white_pawns, Bitboard black_pawns, uin
     const uint64_t h = white_pawns * 0x9E3779B97F4A7C15ULL ^ black_pawns * 0xC2B2AE3D27D4EB4FULL;
     return static_cast<uint32_t>(h >> (64 - pawn_cache_bits)) ^ tables;
 }
-
-// Forgets every entry (for tests that start from a known state; scores never go stale).
-void clear_pawn_cache();

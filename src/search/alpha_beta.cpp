@@ -112,7 +112,7 @@ int32_t search(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, uint8_
     // Step 5. Horizon: the capture search takes over. No deeper ply fits the per-ply tables either.
     if (depth <= ply) return quiescence<C>(w, alpha, beta, ply, node);
     if (ply >= MAX_PLY) {
-        const int32_t score = static_score(w.position);
+        const int32_t score = static_score(w.position, w.pawn_cache);
         if (node == NodeKind::pv) PV_save::store_path_line(w, score, ply);
         return score;
     }
@@ -154,7 +154,7 @@ int32_t search_moves(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, 
     if (node == NodeKind::non_pv) {
         // Step 6.1. Razoring and reverse futility near the horizon.
         if (remaining <= RAZOR_MAX_REMAINING && !in_check) {
-            int32_t s = static_score(position);
+            int32_t s = static_score(position, w.pawn_cache);
             const int32_t t = toward<C>(their, -razor_margin[remaining]);
             if (better<C>(t, s)) {
                 s = quiescence<C>(w, reach_low<C>(t), reach_low<C>(t) + 1, ply, NodeKind::non_pv);

@@ -36,7 +36,7 @@ int32_t quiescence(SearchWorker& w, int32_t alpha, int32_t beta, uint8_t ply, No
     watch_deadline(w);
     ++w.quiescence_nodes;
 
-    const int32_t stand = static_score(w.position);
+    const int32_t stand = static_score(w.position, w.pawn_cache);
     // The last ply of the per-ply tables: the line ends here.
     if (ply >= MAX_PLY) {
         if (node == NodeKind::pv) PV_save::store_path_line(w, stand, ply);

@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "board/side.h"
 #include "board/zobrist.h"
+#include "eval/pawn_cache.h"
 #include "hash/transposition_table.h"
 #include "search/history_snapshots.h"
 #include "search/move_ordering.h"
@@ -84,8 +85,8 @@ inline bool make_legal(Position& position, Move m, UndoRecord& undo, KingGuard g
     return false;
 }
 
-inline int32_t static_score(const Position& p) {
-    return int32_t(p.value_white_material) - int32_t(p.value_black_material) + p.eval();
+inline int32_t static_score(const Position& p, PawnCache& cache) {
+    return int32_t(p.value_white_material) - int32_t(p.value_black_material) + p.eval(cache);
 }
 
 // The fifty-move clock of the child a move leads to, from this node's clock plus one.

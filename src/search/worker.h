@@ -1,12 +1,14 @@
 // Everything one search writes, in one record with one reset: the position it works on, the
-// per-ply stacks, the move-ordering tables, the best line and the counters. A search reaches it
-// through the reference every search call passes down; a second searching thread is a second
-// record. What all searches share stays outside: the table, the stop flag, the limits.
+// per-ply stacks, the move-ordering tables, the best line and the counters; and the pawn cache,
+// which the reset keeps. A search reaches it through the reference every search call passes
+// down; a second searching thread is a second record. What all searches share stays outside:
+// the table, the stop flag, the limits.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 #include "board/position.h"
+#include "eval/pawn_cache.h"
 #include "search/history_snapshots.h"
 #include "search/pv_save.h"
 #include "search/root_moves.h"
@@ -43,6 +45,8 @@ struct SearchWorker {
     PVLine cut_short;  // PV_save::cut_short_root_line
     // One per colour; a node of colour C orders by history[C] only.
     HistorySnapshots snapshots[2];
+    // Never cleared: an entry holds what its score was computed from, so it cannot go stale.
+    PawnCache pawn_cache;
 
     // The state every search starts from, at `root`: copied position, key stack, clocks, counters,
     // best line, history and killers.

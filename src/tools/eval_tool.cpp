@@ -11,6 +11,7 @@
 #include "board/attacks.h"
 #include "board/output.h"
 #include "board/parse_fen.h"
+#include "eval/pawn_cache.h"
 #include "tools/tool_commands.h"
 
 namespace {
@@ -58,6 +59,7 @@ int eval_tool(int argc, char** argv) {
         }
     }
 
+    static PawnCache cache;  // all zero: empty
     int status = 0;
     std::vector<Position> positions;
     for (const std::string& fen : fens) {
@@ -68,7 +70,7 @@ int eval_tool(int argc, char** argv) {
             continue;
         }
         char text[16];
-        std::snprintf(text, sizeof text, "%d", position.eval());
+        std::snprintf(text, sizeof text, "%d", position.eval(cache));
         write_line(text);
         positions.push_back(position);
     }
@@ -77,7 +79,7 @@ int eval_tool(int argc, char** argv) {
         volatile int sink = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int64_t r = 0; r < repeat; ++r)
-            for (const Position& position : positions) sink = sink + position.eval();
+            for (const Position& position : positions) sink = sink + position.eval(cache);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double count = double(repeat) * double(positions.size());
         std::fprintf(stderr, "eval: %.0f evaluations of %zu positions in %.3f s, %.0f per second\n", count,

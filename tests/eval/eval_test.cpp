@@ -6,12 +6,14 @@
 
 #include "board/attacks.h"
 #include "board/parse_fen.h"
+#include "eval/pawn_cache.h"
 
 namespace {
 
 class EvalTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { init_attack_tables(); }
+    PawnCache cache{};
 };
 
 // Material as the go command counts it: the FEN reader leaves it 0.
@@ -73,7 +75,7 @@ TEST_F(EvalTest, ScoresInCentipawns) {
     for (const EvalCase& c : cases) {
         Position p = board(c.fen);
         if (c.material != from_board) p.value_white_material = p.value_black_material = uint16_t(c.material);
-        EXPECT_EQ(p.eval(), c.expected) << c.fen << "  (" << c.working << ")";
+        EXPECT_EQ(p.eval(cache), c.expected) << c.fen << "  (" << c.working << ")";
     }
 }
 
@@ -83,7 +85,7 @@ TEST_F(EvalTest, MissingKingGetsNoKingTerm) {
     p.black_name_from_coord[60] = NO_PIECE;
     p.all_black_piece = 0;
     p.all_piece = p.all_white_piece;
-    EXPECT_EQ(p.eval(), -25) << "Ke1 -802 alone";
+    EXPECT_EQ(p.eval(cache), -25) << "Ke1 -802 alone";
 }
 
 TEST_F(EvalTest, PhaseReadsTheUnsignedMaterialFields) {
@@ -96,7 +98,7 @@ TEST_F(EvalTest, PhaseReadsTheUnsignedMaterialFields) {
         Position p = board("4k3/8/8/8/8/8/8/6K1");
         p.value_white_material = c.white;
         p.value_black_material = c.black;
-        EXPECT_EQ(p.eval(), c.expected) << c.white << " " << c.black;
+        EXPECT_EQ(p.eval(cache), c.expected) << c.white << " " << c.black;
     }
     // Exactly queen and rook is already the endgame.
     EXPECT_EQ(board("3qk3/8/8/8/8/8/8/R2QK3").value_white_material, 1918);

@@ -57,8 +57,8 @@ protected:
         positions = new std::vector<Position>(perft_tree_positions());
     }
     static void TearDownTestSuite() { delete positions; }
-    void SetUp() override { clear_pawn_cache(); }
     static std::vector<Position>* positions;
+    PawnCache cache{};  // empty for each test
 };
 std::vector<Position>* PawnCacheTest::positions = nullptr;
 
@@ -66,7 +66,7 @@ TEST_F(PawnCacheTest, CachedValuesEqualComputedOnes) {
     ASSERT_GT(positions->size(), 5000u);
     // Twice over: the first pass fills the cache, the second reads it back.
     for (int pass = 0; pass < 2; ++pass)
-        for (const Position& p : *positions) ASSERT_EQ(p.eval(), eval_uncached(p)) << "pass " << pass;
+        for (const Position& p : *positions) ASSERT_EQ(p.eval(cache), eval_uncached(p)) << "pass " << pass;
 }
 
 // Only the fastest copy runs in the engine, so each other copy is checked here against it.
@@ -78,7 +78,7 @@ TEST_F(PawnCacheTest, EveryInstructionSetGivesTheSameValues) {
 }
 
 // Boards that land on one slot, evaluated in turn, each evicting the other.
-int alternate_within_slots(const std::vector<Position>& positions) {
+int alternate_within_slots(const std::vector<Position>& positions, PawnCache& cache) {
     std::map<uint32_t, std::vector<const Position*>> slots;
     for (const Position& p : positions) slots[pawn_cache_slot(p)].push_back(&p);
     int pairs = 0;
@@ -87,8 +87,8 @@ int alternate_within_slots(const std::vector<Position>& positions) {
             const Position& a = *group[i - 1];
             const Position& b = *group[i];
             for (int round = 0; round < 2; ++round) {
-                EXPECT_EQ(a.eval(), eval_uncached(a));
-                EXPECT_EQ(b.eval(), eval_uncached(b));
+                EXPECT_EQ(a.eval(cache), eval_uncached(a));
+                EXPECT_EQ(b.eval(cache), eval_uncached(b));
             }
             ++pairs;
         }
@@ -96,7 +96,8 @@ int alternate_within_slots(const std::vector<Position>& positions) {
 }
 
 TEST_F(PawnCacheTest, BoardsSharingASlotKeepTheirOwnValues) {
-    EXPECT_GT(alternate_within_slots(*positions), 1000) << "too few boards share a slot for the test to mean anything";
+    EXPECT_GT(alternate_within_slots(*positions, cache), 1000)
+        << "too few boards share a slot for the test to mean anything";
 }
 
 // What the board does not show: the phase comes from the material fields, the pawn tables from the kings.
@@ -119,7 +120,7 @@ TEST_F(PawnCacheTest, SameBoardOrPawnsInAnotherSettingIsAnotherEntry) {
         boards.push_back(p);
     }
     for (int round = 0; round < 3; ++round)
-        for (const Position& p : boards) EXPECT_EQ(p.eval(), eval_uncached(p)) << "round " << round;
+        for (const Position& p : boards) EXPECT_EQ(p.eval(cache), eval_uncached(p)) << "round " << round;
     EXPECT_NE(eval_uncached(boards[0]), eval_uncached(boards[1])) << "the phase must change this value";
     EXPECT_NE(eval_uncached(boards[1]), eval_uncached(boards[2]));
 }

@@ -154,11 +154,12 @@ TEST_F(SearchTest, LinesEndAtTheLastPly) {
         for (int k = 0; k < PLY_TABLE_SIZE; ++k) main_worker.current_line[k] = k + 1;
 
         main_worker.quiescence_nodes = 0;
-        EXPECT_EQ(quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY, NodeKind::pv), static_score(p));
+        EXPECT_EQ(quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY, NodeKind::pv),
+                  static_score(p, main_worker.pawn_cache));
         EXPECT_EQ(main_worker.quiescence_nodes, 1u);
         EXPECT_EQ(PV_save::get_pv_best(main_worker).length, MAX_PLY);
         EXPECT_EQ(search_white(main_worker, -BEST_START, BEST_START, MAX_PLY, MAX_PLY, NodeKind::pv, kind_quiet, 0, 0),
-                  static_score(p));
+                  static_score(p, main_worker.pawn_cache));
 
         // A few plies before the end, with check extensions and capture sequences under way.
         quiescence_white(main_worker, -BEST_START, BEST_START, MAX_PLY - 6, NodeKind::pv);

@@ -30,7 +30,7 @@ TEST_F(SearchTest, RazoringAndReverseFutility) {
             Position& p =
                 set_up(white ? "4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1" : "4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
             main_worker.key_stack[1] = p.hash_key;
-            const int32_t s = static_score(p);
+            const int32_t s = static_score(p, main_worker.pawn_cache);
             const uint8_t depth = uint8_t(1 + c.remaining);
             int32_t v;
             if (white) {

@@ -20,12 +20,12 @@ TEST_F(SearchTest, QuiescenceFailLowStartsAtTheDeltaOfTheHiddenClass) {
         SCOPED_TRACE(testing::Message() << "shortfall " << c.shortfall);
         // Neither side has a capture.
         Position& white = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1");
-        const int32_t stand = static_score(white);
+        const int32_t stand = static_score(white, main_worker.pawn_cache);
         EXPECT_EQ(quiescence_white(main_worker, stand + c.shortfall, stand + c.shortfall + 10, 1, NodeKind::non_pv),
                   stand + c.best_start);
 
         Position& black = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 b - - 0 1");
-        const int32_t black_stand = static_score(black);
+        const int32_t black_stand = static_score(black, main_worker.pawn_cache);
         EXPECT_EQ(quiescence_black(main_worker, black_stand - c.shortfall - 10, black_stand - c.shortfall, 1,
                                    NodeKind::non_pv),
                   black_stand - c.best_start);
@@ -55,7 +55,7 @@ TEST_F(SearchTest, QuiescenceHidesOnlyTheClassesBelowTheShortfall) {
                              << c.white_fen << (white ? " white" : " black") << " shortfall " << shortfall);
                 Position& p = set_up(white ? c.white_fen : c.black_fen);
                 const Bitboard white_all = p.all_white_piece, black_all = p.all_black_piece;
-                const int32_t stand = static_score(p);
+                const int32_t stand = static_score(p, main_worker.pawn_cache);
                 main_worker.quiescence_nodes = 0;
                 if (white) quiescence_white(main_worker, stand + shortfall, stand + shortfall + 1, 1, NodeKind::non_pv);
                 else quiescence_black(main_worker, stand - shortfall - 1, stand - shortfall, 1, NodeKind::non_pv);
@@ -74,11 +74,12 @@ TEST_F(SearchTest, QuiescenceCapturesTheKingWhateverTheShortfall) {
     // king move leaves it there, as inside a search.
     for (uint8_t ply : {uint8_t(1), uint8_t(7)}) {
         Position& p = set_up("4k3/8/8/8/8/8/8/K3R3 b - - 0 1", "e8e7");
-        const int32_t stand = static_score(p);
+        const int32_t stand = static_score(p, main_worker.pawn_cache);
         EXPECT_EQ(quiescence_white(main_worker, stand + 5000, stand + 5001, ply, NodeKind::non_pv),
                   MATE_SCORE - ply * 1000);
         Position& q = set_up("k3r3/8/8/8/8/8/8/4K3 w - - 0 1", "e1e2");
-        EXPECT_EQ(quiescence_black(main_worker, -MATE_SCORE, static_score(q) - 5000, ply, NodeKind::non_pv),
+        EXPECT_EQ(quiescence_black(main_worker, -MATE_SCORE, static_score(q, main_worker.pawn_cache) - 5000, ply,
+                                   NodeKind::non_pv),
                   ply * 1000 - MATE_SCORE);
     }
 }
@@ -86,7 +87,7 @@ TEST_F(SearchTest, QuiescenceCapturesTheKingWhateverTheShortfall) {
 TEST_F(SearchTest, QuiescenceStandPatLeavesThePathAsTheLine) {
     Position& p = set_up("4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1");
     for (int k = 0; k < 3; ++k) main_worker.current_line[k] = 500 + k;
-    const int32_t stand = static_score(p);
+    const int32_t stand = static_score(p, main_worker.pawn_cache);
     EXPECT_EQ(quiescence_white(main_worker, stand - 50, stand + 50, 3, NodeKind::pv), stand);
     const PVLine& line = PV_save::get_pv_best(main_worker);
     EXPECT_EQ(line.score_move, stand);

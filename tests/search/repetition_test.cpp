@@ -48,7 +48,7 @@ TEST_F(SearchTest, RepetitionAgainstGameAndPath) {
             ASSERT_EQ(line.length, c.ply);
             for (int k = 0; k < c.ply; ++k) EXPECT_EQ(line.moves[k], 1000 + k);
         } else {
-            EXPECT_EQ(v, static_score(p));
+            EXPECT_EQ(v, static_score(p, main_worker.pawn_cache));
         }
     }
     game_key_count = 0;
