@@ -17,6 +17,7 @@
 #include "board/make_move.h"
 #include "board/quiet_moves.h"
 #include "board/zobrist.h"
+#include "driver/engine_options.h"
 #include "driver/go_command.h"
 #include "driver/line_end.h"
 #include "driver/move_text.h"
@@ -25,6 +26,7 @@
 #include "driver/uci_loop.h"
 #include "hash/transposition_table.h"
 #include "search/pv_save.h"
+#include "search/search_threads.h"
 #include "search/worker.h"
 #include "support/engine_faults.h"
 
@@ -87,9 +89,9 @@ const char* move_word_fault(const Position& p, Move m) {
     if (m >> (chess960_castling ? 31 : 27)) return "high bits set in a move word";
     if (own[from] != piece) return "move word: the moving piece is not on its from-square";
     const int back_rank = p.colour_move == WHITE ? 0 : 56;
-    const int rook = chess960_castling ? back_rank + castling_rook_file(m)
-                     : p.colour_move == WHITE   ? (kind == kind_castling_long ? 0 : 7)
-                                                : (kind == kind_castling_long ? 56 : 63);
+    const int rook = chess960_castling        ? back_rank + castling_rook_file(m)
+                     : p.colour_move == WHITE ? (kind == kind_castling_long ? 0 : 7)
+                                              : (kind == kind_castling_long ? 56 : 63);
     // The Chess960 king may end where it stands or where its own rook stood.
     bool target_empty = ((p.all_piece >> to) & 1) == 0 || (chess960_castling && (to == from || to == rook));
     switch (kind) {
@@ -322,6 +324,8 @@ void init_engine_session() {
 std::string replay_input(const uint8_t* data, size_t size, bool slow) {
     // Every input starts alike, so that a fault reproduces from its input alone.
     position_valid = false;
+    engine_options = EngineOptions{};
+    set_search_threads(1);
     if (Transposition_table::hash_mask != 32767) {
         Transposition_table::free_hash_table();
         Transposition_table::allocate_default_hash_table();
