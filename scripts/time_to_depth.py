@@ -2,8 +2,9 @@
 """Time to depth with more threads: how much sooner the bench positions finish the same depth.
 
 For each bench position, Threads 1 picks the depth whose iteration ends nearest the target time
-(2 s). Then each Threads value searches "go depth D" after "ucinewgame", timed from the go line to
-the bestmove, ROUNDS times; the median per position, then the geometric mean over the positions.
+(2 s, in ratio); positions whose searches end before a quarter of it are left out. Then each
+Threads value searches "go depth D" after "ucinewgame", timed from the go line to the bestmove,
+ROUNDS times; the median per position, then the geometric mean over the positions.
 Wall times include the pipe round trip; run it on a quiet machine with a core for every thread.
 
     scripts/time_to_depth.py [engine] [threads, comma-separated] [rounds] [target seconds]
@@ -50,7 +51,7 @@ def pick_depth(engine, fen, target_ms):
     """The depth whose last line at Threads 1 came nearest the target time."""
     engine.send("ucinewgame")
     engine.send(f"position fen {fen}")
-    engine.send(f"go movetime {3 * target_ms}")
+    engine.send(f"go movetime {4 * target_ms}")
     finished = {}  # depth -> time of its last line
     for line in engine.lines_until_bestmove():
         m = re.search(r"\bdepth (\d+)\b.*\btime (\d+)\b", line)
@@ -58,7 +59,8 @@ def pick_depth(engine, fen, target_ms):
             finished[int(m.group(1))] = int(m.group(2))
     # The deepest depth can be unfinished when the time ran out: use only those followed by another.
     depths = sorted(finished)[:-1] or sorted(finished)
-    return min(depths, key=lambda d: abs(finished[d] - target_ms))
+    depth = min(depths, key=lambda d: abs(math.log(max(finished[d], 1) / target_ms)))
+    return depth, finished[depth]
 
 
 def time_depth(engine, fen, depth):
@@ -82,9 +84,13 @@ def main():
     target_ms = int(1000 * float(sys.argv[4])) if len(sys.argv) > 4 else 2000
     fens = bench_fens()
     one = Engine(path, 1)
-    depths = [pick_depth(one, fen, target_ms) for fen in fens]
+    picked = [pick_depth(one, fen, target_ms) for fen in fens]
     one.close()
-    print(f"{len(fens)} positions, depths {min(depths)}-{max(depths)}, {rounds} rounds", flush=True)
+    # A position that ends its search long before the target (a mate, a forced line) measures
+    # only the threads' start: it is left out.
+    kept = [(fen, d) for fen, (d, ms) in zip(fens, picked) if ms >= target_ms / 4]
+    fens, depths = [fen for fen, _ in kept], [d for _, d in kept]
+    print(f"{len(fens)} of {len(picked)} positions, depths {min(depths)}-{max(depths)}, {rounds} rounds", flush=True)
     means = {}
     for n in threads:
         engine = Engine(path, n)
