@@ -7,8 +7,9 @@ Threads value searches "go depth D" after "ucinewgame", timed from the go line t
 ROUNDS times; the median per position, then the geometric mean over the positions.
 Wall times include the pipe round trip; run it on a quiet machine with a core for every thread.
 
-    scripts/time_to_depth.py [engine] [threads, comma-separated] [rounds] [target seconds]
-    (defaults: build/release/tarsk 1,2,4,8 3 2)
+    scripts/time_to_depth.py [engine] [threads, comma-separated] [rounds] [target seconds] [Hash MB]
+    (defaults: build/release/tarsk 1,2,4,8 3 2 64: threads share the table, and the default 1 MB
+    would have them evict each other's entries)
 """
 import math
 import re
@@ -27,8 +28,9 @@ def bench_fens():
 
 
 class Engine:
-    def __init__(self, path, threads):
+    def __init__(self, path, threads, hash_mb):
         self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.send(f"setoption name Hash value {hash_mb}")
         self.send(f"setoption name Threads value {threads}")
 
     def send(self, line):
@@ -82,8 +84,9 @@ def main():
     threads = [int(t) for t in (sys.argv[2] if len(sys.argv) > 2 else "1,2,4,8").split(",")]
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     target_ms = int(1000 * float(sys.argv[4])) if len(sys.argv) > 4 else 2000
+    hash_mb = int(sys.argv[5]) if len(sys.argv) > 5 else 64
     fens = bench_fens()
-    one = Engine(path, 1)
+    one = Engine(path, 1, hash_mb)
     picked = [pick_depth(one, fen, target_ms) for fen in fens]
     one.close()
     # A position that ends its search long before the target (a mate, a forced line) measures
@@ -93,7 +96,7 @@ def main():
     print(f"{len(fens)} of {len(picked)} positions, depths {min(depths)}-{max(depths)}, {rounds} rounds", flush=True)
     means = {}
     for n in threads:
-        engine = Engine(path, n)
+        engine = Engine(path, n, hash_mb)
         per_position = [statistics.median(time_depth(engine, fen, d) for _ in range(rounds))
                         for fen, d in zip(fens, depths)]
         engine.close()
