@@ -12,7 +12,8 @@ namespace {
 // - 1350 to 1700: the means of two 40-game fits at each end (860 nodes at 1000 doubling every 132
 //   Elo, spread (2100 - Elo) / 8);
 // - above 1700 Stockfish's scale closes up towards full strength (a few hundred thousand nodes a
-//   move here): at 1900, two lines with a 16 cp spread still scored only 30 %;
+//   move here): at 1900, 341 000 nodes and two lines within 10 cp scored 36 % in 200 games, so
+//   1900 searches one line of 608 600 nodes (what 1950 had);
 // - below 1350 the same steps made Tarsk's levels 290-380 Elo apart per 200 in self-play; a wider
 //   spread with a budget that falls more slowly put them 150-160 apart.
 struct Anchor {
@@ -21,7 +22,7 @@ struct Anchor {
     double spread;
 };
 constexpr Anchor ANCHORS[] = {
-    {UCI_ELO_MIN, 3000, 170}, {1350, 5390, 93.75}, {1700, 33880, 50}, {1950, 608600, 0}, {UCI_ELO_MAX, 1084000, 0}};
+    {UCI_ELO_MIN, 3000, 170}, {1350, 5390, 93.75}, {1700, 33880, 50}, {1900, 608600, 0}, {UCI_ELO_MAX, 1084000, 0}};
 // A narrow spread seldom reaches a third line: fewer lines leave more of the budget to the best.
 constexpr int32_t NARROW_SPREAD = 25;
 
