@@ -12,7 +12,7 @@ namespace {
 // - 1350 to 1700: the means of two 40-game fits at each end (860 nodes at 1000 doubling every 132
 //   Elo, spread (2100 - Elo) / 8);
 // - above 1700 Stockfish's scale closes up towards full strength (a few hundred thousand nodes a
-//   move here): at 1900, 341 000 nodes and two lines within 10 cp scored 36 % in 200 games, so
+//   move here): at 1900, 341 000 nodes and two lines within 10 cp scored 33 % in 200 games, so
 //   1900 searches one line of 608 600 nodes (what 1950 had);
 // - below 1350 the same steps made Tarsk's levels 290-380 Elo apart per 200 in self-play; a wider
 //   spread with a budget that falls more slowly put them 150-160 apart.
