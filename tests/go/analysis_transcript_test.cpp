@@ -16,7 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 const char* const STARTPOS = "position startpos";
 const char* const MIDDLEGAME_BLACK = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 b - - 1 8";
-const char* const MIDDLEGAME = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 const char* const MATE_IN_ONE = "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
 
 class AnalysisTranscript : public testing::Test {

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const MIDDLEGAME = "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
-
 class ThreadsTranscript : public testing::Test {
 protected:
     void SetUp() override {

@@ -8,6 +8,9 @@
 #include "support/stockfish_oracle.h"
 
 inline constexpr double HANG = 60;  // seconds; only to catch a hang
+// A quiet middlegame that every go form can search for a while.
+inline constexpr const char* MIDDLEGAME =
+    "position fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 
 struct Reply {
     std::vector<std::string> lines;  // everything read
